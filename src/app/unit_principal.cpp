@@ -1,0 +1,273 @@
+#include "app/unit_principal.h"
+
+#include "collection/unit_nouvellecollection.h"
+#include "collection/unit_ouverture.h"
+#include "common/basedonnees.h"
+#include "common/bureau.h"
+#include "common/garde.h"
+#include "common/images.h"
+#include "common/vueimage.h"
+#include "dialogs/omdialogs.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRandomGenerator>
+
+TFormPrincipal* FormPrincipal = nullptr;
+
+namespace {
+struct ElementMenu {
+    const char* nom;
+    const char* legende;   // "-" for a separator line
+};
+struct DefinitionMenu {
+    const char* nom;
+    const char* legende;
+    QList<ElementMenu> elements;
+};
+
+const QList<DefinitionMenu>& definitionMenus()
+{
+    static const QList<DefinitionMenu> menus = {
+        {"MenuItem1", "Fichier",
+         {{"MenuItem2", "Nouvelle collection"},
+          {"MenuItem37", "-"},
+          {"MenuItem3", "Ouvrir collection"},
+          {"MenuItem38", "Fermer"},
+          {"N2", "-"},
+          {"MenuItem60", "Exporter au format XML..."},
+          {"MenuItem61", "Importer depuis XML ..."},
+          {"MenuItem39", "-"},
+          {"MenuItem4", "Quitter"}}},
+        {"MenuItem40", "Recherche",
+         {{"MenuItem41", "Recherche par balise"},
+          {"MenuItem42", "Recherche par mot-clé"},
+          {"MenuItem51", "Recherche par technique"},
+          {"MenuItem54", "Recherche par auteur ou créateur"},
+          {"MenuItem55", "Recherche avancée"}}},
+        {"MenuItem5", "Environnement",
+         {{"MenuItem7", "Gestion des rangements"},
+          {"MenuItem6", "Gestion des balises"},
+          {"MenuItem10", "Gestion des auteurs et créateurs"},
+          {"MenuItem50", "Gestion des techniques"},
+          {"MenuItem49", "-"},
+          {"MenuItem11", "Gestion des fournisseurs"},
+          {"MenuItem12", "Gestion des contacts"},
+          {"MenuItem47", "-"},
+          {"MenuItem48", "Exportation des contacts"},
+          {"N3", "-"},
+          {"MenuItem63", "Gestion des moteurs de recherche"}}},
+        {"MenuItem8", "Matériel",
+         {{"MenuItem9", "Inventaire matériel"},
+          {"MenuItem20", "-"},
+          {"MenuItem17", "Visualisation par rangement"},
+          {"MenuItem18", "Etat des consommables"},
+          {"MenuItem19", "Liste des matériels à commander"},
+          {"MenuItem23", "Liste des matériels hors service"},
+          {"MenuItem24", "Liste des matériels en maintenance"},
+          {"MenuItem21", "Liste des matériels prêtés"},
+          {"MenuItem22", "Liste des matériels sans routine"},
+          {"MenuItem57", "Inventaire comptable"},
+          {"N1", "-"},
+          {"MenuItem59", "Import depuis CSV"}}},
+        {"MenuItem13", "Documentation",
+         {{"MenuItem14", "Ressources documentaires"},
+          {"MenuItem25", "-"},
+          {"MenuItem35", "Collection de liens internet"},
+          {"MenuItem36", "-"},
+          {"MenuItem26", "Liste des documentations prêtées"},
+          {"MenuItem28", "Liste globale des documents"},
+          {"MenuItem27", "Liste par type de documents"},
+          {"MenuItem58", "Inventaire comptable"},
+          {"MenuItem52", "-"},
+          {"MenuItem56", "Import depuis CSV"},
+          {"MenuItem53", "Import de masse"}}},
+        {"MenuItem15", "Routines",
+         {{"MenuItem16", "Liste des routines"},
+          {"MenuItem45", "-"},
+          {"MenuItem46", "Liste par type de routines"},
+          {"MenuItem33", "-"},
+          {"MenuItem29", "Liste des enchainements"},
+          {"MenuItem30", "Affecter un public à un enchainement"},
+          {"MenuItem32", "Tester un enchainement sur un public"},
+          {"MenuItem34", "-"},
+          {"MenuItem31", "Création de checklist"},
+          {"MenuItem62", "Création de fiches techniques"}}},
+        {"MenuItem43", "?", {{"MenuItem44", "A propos ..."}}},
+    };
+    return menus;
+}
+
+// The data menus and items that only a collection makes usable.
+const char* const kMenusDonnees[] = {"MenuItem40", "MenuItem5", "MenuItem8", "MenuItem13", "MenuItem15"};
+const char* const kItemsCollection[] = {"MenuItem38", "MenuItem60", "MenuItem61"};
+const char* const kItemsSansCollection[] = {"MenuItem2", "MenuItem3"};
+} // namespace
+
+TFormPrincipal::TFormPrincipal()
+{
+    setObjectName(QStringLiteral("FormPrincipal"));
+    setWindowTitle(QStringLiteral("Ombrelis"));
+    setFocusPolicy(Qt::StrongFocus);
+    DefinirFenetrePrincipale(this);
+
+    m_connexion = std::make_unique<ConnexionSql>(QStringLiteral("ombrelis"));
+    m_transaction = std::make_unique<TransactionSql>(m_connexion.get());
+    m_requete = std::make_unique<RequeteSql>(m_connexion.get());
+    SQLite3Connection1 = m_connexion.get();
+    SQLTransaction1 = m_transaction.get();
+    SQLQuery1 = m_requete.get();
+
+    Image1 = new VueImage(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    QPalette pal = Image1->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    Image1->setPalette(pal);
+    Image1->setAutoFillBackground(true);
+    setCentralWidget(Image1);
+
+    CreerMenus();
+    BrancherMenus();
+    EtatSansCollection();
+
+    // FormCreate: one of the six backgrounds, drawn at random for the whole run.
+    NumeroFond = int(QRandomGenerator::global()->bounded(6)) + 1;
+    Image1->SetImage(ImageEnregistree(QStringLiteral("img%1").arg(NumeroFond)));
+
+    // The menu bar is above the client area, which is 1280 x 1000.
+    resize(1280, 1000 + menuBar()->sizeHint().height());
+}
+
+TFormPrincipal::~TFormPrincipal()
+{
+    if (FormPrincipal == this)
+        FormPrincipal = nullptr;
+}
+
+void TFormPrincipal::CreerMenus()
+{
+    QMenuBar* barre = menuBar();
+    barre->setObjectName(QStringLiteral("MainMenu1"));
+    for (const DefinitionMenu& d : definitionMenus()) {
+        QMenu* menu = barre->addMenu(QString::fromUtf8(d.legende));
+        menu->setObjectName(QString::fromUtf8(d.nom));
+        menu->menuAction()->setObjectName(QString::fromUtf8(d.nom));
+        m_menus.insert(menu->objectName(), menu);
+        for (const ElementMenu& e : d.elements) {
+            QAction* a = nullptr;
+            if (QByteArray(e.legende) == "-") {
+                a = menu->addSeparator();
+            } else {
+                QString legende = QString::fromUtf8(e.legende);
+                legende.replace(u'&', QStringLiteral("&&"));
+                a = menu->addAction(legende);
+            }
+            a->setObjectName(QString::fromUtf8(e.nom));
+            m_items.insert(a->objectName(), a);
+        }
+    }
+    m_items.value(QStringLiteral("MenuItem53"))->setVisible(false);
+}
+
+QAction* TFormPrincipal::Item(const QString& nom) const { return m_items.value(nom); }
+QMenu* TFormPrincipal::Menu(const QString& nom) const { return m_menus.value(nom); }
+
+void TFormPrincipal::Brancher(const QString& item, std::function<void()> action)
+{
+    QAction* a = Item(item);
+    Q_ASSERT(a);
+    Sur(a, &QAction::triggered, this, std::move(action));
+}
+
+// Every item that shows a window shows it modally; windows join here as they exist.
+void TFormPrincipal::BrancherMenus()
+{
+    Brancher(QStringLiteral("MenuItem2"), [this] { MenuItem2Click(); });
+    Brancher(QStringLiteral("MenuItem3"), [this] { MenuItem3Click(); });
+    Brancher(QStringLiteral("MenuItem38"), [this] { MenuItem38Click(); });
+    Brancher(QStringLiteral("MenuItem4"), [this] { close(); });
+}
+
+void TFormPrincipal::EtatCollectionOuverte()
+{
+    for (const char* m : kMenusDonnees)
+        Menu(QString::fromUtf8(m))->menuAction()->setEnabled(true);
+    for (const char* i : kItemsCollection)
+        Item(QString::fromUtf8(i))->setEnabled(true);
+    for (const char* i : kItemsSansCollection)
+        Item(QString::fromUtf8(i))->setEnabled(false);
+}
+
+void TFormPrincipal::EtatSansCollection()
+{
+    for (const char* m : kMenusDonnees)
+        Menu(QString::fromUtf8(m))->menuAction()->setEnabled(false);
+    for (const char* i : kItemsCollection)
+        Item(QString::fromUtf8(i))->setEnabled(false);
+    for (const char* i : kItemsSansCollection)
+        Item(QString::fromUtf8(i))->setEnabled(true);
+}
+
+void TFormPrincipal::FermerCollection()
+{
+    try {
+        SQLQuery1->Close();
+    } catch (...) {
+    }
+    try {
+        SQLite3Connection1->Close();
+    } catch (...) {
+    }
+    FichierCollection.clear();
+    DossierCollection.clear();
+    setWindowTitle(QStringLiteral("Ombrelis"));
+}
+
+void TFormPrincipal::MenuItem2Click()
+{
+    FichierCollection.clear();
+    NouvelleCollection->ShowModal();
+    if (!FichierCollection.isEmpty()) {
+        for (const char* m : kMenusDonnees)
+            Menu(QString::fromUtf8(m))->menuAction()->setEnabled(true);
+        Item(QStringLiteral("MenuItem60"))->setEnabled(true);
+        Item(QStringLiteral("MenuItem61"))->setEnabled(true);
+    }
+}
+
+void TFormPrincipal::MenuItem3Click()
+{
+    const QString fichier = ChoisirFichierOuvrir(this, QStringLiteral("Ouvrir collection"),
+                                                 QStringLiteral("Fichiers Ombrelis|*.omb"), QStringLiteral(".omb"));
+    if (fichier.isEmpty()) {
+        MyShowWarning(QStringLiteral("Ouverture de collection annulée"));
+        return;
+    }
+    OuvrirCollection(fichier);
+}
+
+void TFormPrincipal::MenuItem38Click() { FermerLaCollection(); }
+
+void TFormPrincipal::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!MiseAJourVerifiee)
+        MiseAJourVerifiee = true;
+}
+
+void TFormPrincipal::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Control) {
+        Item(QStringLiteral("MenuItem52"))->setVisible(true);
+        Item(QStringLiteral("MenuItem53"))->setVisible(true);
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void TFormPrincipal::keyReleaseEvent(QKeyEvent* e)
+{
+    Item(QStringLiteral("MenuItem52"))->setVisible(false);
+    Item(QStringLiteral("MenuItem53"))->setVisible(false);
+    QMainWindow::keyReleaseEvent(e);
+}

@@ -1,0 +1,129 @@
+#include "collection/unit_optimizedatabase.h"
+
+#include "app/unit_principal.h"
+#include "common/basedonnees.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TOptimizedatabase* Optimizedatabase = nullptr;
+int TOptimizedatabase::NombreVacuum = 0;
+
+TOptimizedatabase::TOptimizedatabase()
+{
+    setObjectName(QStringLiteral("Optimizedatabase"));
+    // No border icons: the user cannot close it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(420, 90);
+    auto* l = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 0);   // marquee
+    ProgressBar1->setTextVisible(false);
+    l->addWidget(Label1);
+    l->addWidget(ProgressBar1);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1500);
+    Timer1->setSingleShot(false);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TOptimizedatabase::Optimiser(const QString& caption, const QString& texte)
+{
+    setWindowTitle(caption);
+    Label1->setText(texte);
+    ShowModal();
+}
+
+void TOptimizedatabase::showEvent(QShowEvent* e)
+{
+    FenetreModale::showEvent(e);
+    Timer1->start();
+    OptimisationDemandee = true;
+}
+
+void TOptimizedatabase::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    FenetreModale::keyPressEvent(e);
+}
+
+void TOptimizedatabase::closeEvent(QCloseEvent* e)
+{
+    if (m_fermetureAutorisee)
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool VacuumFichier(const QString& fichier)
+{
+    const QString nom = QStringLiteral("ombrelis_optimisation");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+        db.setDatabaseName(fichier);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("VACUUM;"));
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nom);
+    return ok;
+}
+
+void TOptimizedatabase::Timer1Timer()
+{
+    if (!OptimisationDemandee)
+        return;
+    Timer1->stop();
+    OptimisationDemandee = false;
+
+    TFormPrincipal* p = FormPrincipal;
+    bool etaitConnectee = false;
+    try {
+        p->SQLQuery1->Close();
+        if (p->SQLTransaction1->Active())
+            p->SQLTransaction1->Commit();
+    } catch (...) {
+    }
+    try {
+        etaitConnectee = p->SQLite3Connection1->Connected();
+        if (etaitConnectee)
+            p->SQLite3Connection1->Close();
+    } catch (...) {
+    }
+
+    if (VacuumFichier(p->FichierCollection))
+        ++NombreVacuum;
+
+    ErreurReouverture.clear();
+    if (etaitConnectee) {
+        try {
+            p->SQLite3Connection1->Open();
+        } catch (const ErreurBase& e) {
+            ErreurReouverture = e.Texte();
+        } catch (const std::exception& e) {
+            ErreurReouverture = QString::fromUtf8(e.what());
+        }
+    }
+    m_fermetureAutorisee = true;
+    accept();
+    m_fermetureAutorisee = false;
+}

@@ -1,0 +1,41 @@
+// The small progress window during which the collection file is optimised
+// ("VACUUM;") on a second handle while the main connection is closed.
+#pragma once
+
+#include "common/fenetre.h"
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+class TOptimizedatabase : public FenetreModale {
+    Q_OBJECT
+public:
+    TOptimizedatabase();
+
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+    QTimer* Timer1;
+
+    // Runs one optimisation with the given caption and text; returns when done.
+    void Optimiser(const QString& caption, const QString& texte);
+
+    // What the last reopening of the main connection said, empty when it worked.
+    QString ErreurReouverture;
+    static int NombreVacuum;   // optimisations that ran to the end in this run
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Timer1Timer();
+    bool OptimisationDemandee = false;
+    bool m_fermetureAutorisee = false;
+};
+
+// Runs "VACUUM;" on its own handle on the file; false when it failed.
+bool VacuumFichier(const QString& fichier);
+
+extern TOptimizedatabase* Optimizedatabase;

@@ -1,0 +1,144 @@
+#include "collection/unit_ouverture.h"
+
+#include "app/unit_principal.h"
+#include "collection/schema.h"
+#include "collection/unit_nouvellecollection.h"
+#include "collection/unit_optimizedatabase.h"
+#include "common/basedonnees.h"
+#include "dialogs/omdialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kCaptionOuverture = QStringLiteral("Ouverture de la base Ombrelis");
+
+// After the optimisation the main connection must be back: a file that can no
+// longer be opened fails the open here rather than leaving the menus on a dead
+// connection.
+void verifierReouverture()
+{
+    if (!FormPrincipal->SQLite3Connection1->Connected()) {
+        const QString detail = Optimizedatabase->ErreurReouverture.isEmpty()
+            ? QStringLiteral("la connexion n'a pas pu être rétablie")
+            : Optimizedatabase->ErreurReouverture;
+        throw ErreurBase(detail);
+    }
+}
+
+void refuser(const QString& message)
+{
+    MyShowError(message);
+    FormPrincipal->FermerCollection();
+}
+} // namespace
+
+void ConnecterFichier(const QString& fichier)
+{
+    TFormPrincipal* p = FormPrincipal;
+    p->SQLite3Connection1->Close();
+    p->SQLTransaction1->CloseDataSets();
+    p->SQLite3Connection1->SetDatabaseName(fichier);
+    p->DossierCollection = QDir::toNativeSeparators(QFileInfo(fichier).absolutePath());
+    if (!p->DossierCollection.endsWith(QDir::separator()))
+        p->DossierCollection += QDir::separator();
+    p->SQLite3Connection1->Open();
+}
+
+bool OuvrirCollection(const QString& fichier)
+{
+    TFormPrincipal* p = FormPrincipal;
+    RequeteSql& q = *p->SQLQuery1;
+    try {
+        p->FichierCollection = fichier;
+        ConnecterFichier(fichier);
+
+        q.Close();
+        q.SetSQL(QStringLiteral("SELECT id, nomdb , databaseversion from ombredb"));
+        q.Open();
+        int lignes = 0;
+        qint64 id = 0;
+        QVariant version;
+        QString nom;
+        while (!q.Eof()) {
+            ++lignes;
+            id = q.ChampEntier(QStringLiteral("id"));
+            version = q.Champ(QStringLiteral("databaseversion"));
+            nom = q.ChampTexte(QStringLiteral("nomdb"));
+            q.Next();
+            if (lignes > 1)
+                break;
+        }
+        q.Close();
+        if (lignes != 1) {
+            refuser(QStringLiteral("Ce fichier n'est pas un fichier Ombrelis valide !"));
+            return false;
+        }
+        // A version that is no whole number, or below 1, is no collection of ours.
+        bool entier = false;
+        const qint64 v = version.toString().trimmed().toLongLong(&entier);
+        if (!entier || v < 1) {
+            refuser(QStringLiteral("Ce fichier n'est pas un fichier Ombrelis valide !"));
+            return false;
+        }
+
+        if (v == kVersionSchema) {
+            p->setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
+            q.Close();
+            Optimizedatabase->Optimiser(kCaptionOuverture,
+                                        QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
+            verifierReouverture();
+            p->EtatCollectionOuverte();
+            return true;
+        }
+        if (v > kVersionSchema) {
+            refuser(QStringLiteral("Vous devez mettre à jour votre version de Ombrelis pour pouvoir ouvrir ce fichier"));
+            return false;
+        }
+
+        p->setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
+        q.Close();
+        Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."));
+        verifierReouverture();
+        for (const QString& instruction : InstructionsMiseANiveau(int(v)))
+            p->SQLite3Connection1->ExecuteDirect(instruction);
+        q.Close();
+        q.ClearSQL();
+        q.SetSQL(QStringLiteral("UPDATE ombredb SET databaseversion=:databaseversion WHERE id=:iddb"));
+        q.ParamEntier(QStringLiteral(":databaseversion"), kVersionSchema);
+        q.ParamEntier(QStringLiteral(":iddb"), id);
+        q.ExecSQL();
+        p->SQLTransaction1->Commit();
+        q.Close();
+        p->SQLite3Connection1->ExecuteDirect(QStringLiteral("PRAGMA page_size=4096"));
+        p->EtatCollectionOuverte();
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            p->SQLTransaction1->Rollback();
+        } catch (...) {
+        }
+        p->FermerCollection();
+        MyShowError(QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : ")
+                    + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void FermerLaCollection()
+{
+    TFormPrincipal* p = FormPrincipal;
+    p->SQLQuery1->Close();
+    p->SQLTransaction1->Commit();
+    p->SQLTransaction1->CloseDataSets();
+    Optimizedatabase->Optimiser(QStringLiteral("Fermeture de la base Ombrelis"),
+                                QStringLiteral("Fermeture et optimisation de la base de données en cours ..."));
+    p->SQLQuery1->Close();
+    p->SQLTransaction1->Commit();
+    p->SQLTransaction1->CloseDataSets();
+    p->SQLite3Connection1->Close();
+    p->EtatSansCollection();
+    p->setWindowTitle(QStringLiteral("Ombrelis"));
+    p->FichierCollection.clear();
+    NouvelleCollection->Vider();
+}

@@ -1,0 +1,125 @@
+// The database layer: one SQLite connection, one transaction and query objects
+// with named parameters, in the way every window of the program uses them.
+// Failures are thrown as ErreurBase carrying the database engine's own text.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+class ErreurBase : public std::runtime_error {
+public:
+    explicit ErreurBase(const QString& texte);
+    QString Texte() const { return QString::fromUtf8(what()); }
+};
+
+class RequeteSql;
+
+// The connection. Statements run inside the transaction, which starts by itself
+// before the first statement after a commit (as a data-access transaction does).
+class ConnexionSql {
+public:
+    explicit ConnexionSql(const QString& nomConnexion);
+    ~ConnexionSql();
+    ConnexionSql(const ConnexionSql&) = delete;
+    ConnexionSql& operator=(const ConnexionSql&) = delete;
+
+    void SetDatabaseName(const QString& fichier) { m_fichier = fichier; }
+    QString DatabaseName() const { return m_fichier; }
+
+    void Open();             // throws ErreurBase
+    void Close();            // force close: closes every query first, rolls back what is pending
+    bool Connected() const;
+
+    // Runs one statement directly on the connection, inside the transaction.
+    void ExecuteDirect(const QString& sql);
+
+    QSqlDatabase Db() const;
+    QString NomConnexion() const { return m_nom; }
+
+    // Transaction
+    void DemarrerTransaction();   // begins one if none is active
+    void Commit();                // commits the active transaction, if any
+    void Rollback();              // rolls back the active transaction, if any
+    bool TransactionActive() const { return m_transaction; }
+
+    // Closes every query of this connection ("close the transaction's data sets").
+    void FermerRequetes();
+
+private:
+    friend class RequeteSql;
+    QString m_nom;
+    QString m_fichier;
+    bool m_transaction = false;
+    QList<RequeteSql*> m_requetes;
+};
+
+// A query object: SQL text, named parameters, open (read) or execute (write),
+// a current row and fields read by name.
+class RequeteSql {
+public:
+    explicit RequeteSql(ConnexionSql* connexion);
+    ~RequeteSql();
+    RequeteSql(const RequeteSql&) = delete;
+    RequeteSql& operator=(const RequeteSql&) = delete;
+
+    void Close();
+    void ClearSQL() { Close(); m_sql.clear(); m_parametres.clear(); }
+    void SetSQL(const QString& sql);
+    QString SQL() const { return m_sql; }
+
+    // Parameters are bound by the exact name that the statement spells (":nom" or "nom").
+    void Param(const QString& nom, const QVariant& valeur);
+    void ParamTexte(const QString& nom, const QString& valeur) { Param(nom, QVariant(valeur)); }
+    void ParamEntier(const QString& nom, qint64 valeur) { Param(nom, QVariant(valeur)); }
+    void ParamBlob(const QString& nom, const QByteArray& octets) { Param(nom, QVariant(octets)); }
+
+    void Open();       // runs a SELECT and stands on its first row; throws ErreurBase
+    void ExecSQL();    // runs a writing statement; throws ErreurBase
+    bool Active() const { return m_actif; }
+    bool Eof() const { return !m_actif || !m_surLigne; }
+    void Next();
+    int RowsAffected() const { return m_lignesTouchees; }
+
+    bool AChamp(const QString& nom) const;
+    QVariant Champ(const QString& nom) const;        // throws when the column does not exist
+    QString ChampTexte(const QString& nom) const { return Champ(nom).toString(); }
+    qint64 ChampEntier(const QString& nom) const;    // 0 for NULL or text that is no integer
+    QByteArray ChampBlob(const QString& nom) const { return Champ(nom).toByteArray(); }
+    int IndexChamp(const QString& nom) const;        // -1 when absent
+    QVariant ChampIndex(int index) const { return m_requete.value(index); }
+
+    QSqlQuery& Brut() { return m_requete; }
+
+private:
+    void Preparer();
+    friend class ConnexionSql;
+    ConnexionSql* m_connexion;
+    QSqlQuery m_requete;
+    QString m_sql;
+    QList<QPair<QString, QVariant>> m_parametres;
+    mutable QHash<QString, int> m_index;
+    bool m_actif = false;
+    bool m_surLigne = false;
+    int m_lignesTouchees = 0;
+};
+
+// The lower-case name form that SQLite uses to compare column names.
+QString NomPlaceholder(const QString& nom);
+
+// The transaction object of the connection, as the windows name it.
+class TransactionSql {
+public:
+    explicit TransactionSql(ConnexionSql* connexion) : m_connexion(connexion) {}
+    void Commit() { m_connexion->Commit(); }
+    void Rollback() { m_connexion->Rollback(); }
+    bool Active() const { return m_connexion->TransactionActive(); }
+    void CloseDataSets() { m_connexion->FermerRequetes(); }
+
+private:
+    ConnexionSql* m_connexion;
+};

@@ -1,0 +1,37 @@
+#include "common/exportcsv.h"
+
+#include "common/grille.h"
+#include "common/outils.h"
+#include "dialogs/omdialogs.h"
+
+#include <QSaveFile>
+
+QByteArray ContenuCSV(const QString& entete, const GrilleTexte* grille, const QList<int>& colonnes)
+{
+    QByteArray octets = entete.toUtf8();
+    octets.append("\r\n");
+    for (int ligne = 1; ligne < grille->RowCount(); ++ligne) {
+        for (int col : colonnes) {
+            octets.append(NettoyerCSV(grille->Cells(col, ligne)).toUtf8());
+            octets.append(';');
+        }
+        octets.append("\r\n");
+    }
+    return octets;
+}
+
+bool EcrireExportCSV(const QString& fichier, const QString& entete, const GrilleTexte* grille,
+                     const QList<int>& colonnes)
+{
+    const QByteArray octets = ContenuCSV(entete, grille, colonnes);
+    // Written to a temporary file and renamed at the end, so a failed export never
+    // leaves half a file where the user's previous export was.
+    QSaveFile f(fichier);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
+    if (!ok) {
+        MyShowError(QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+        return false;
+    }
+    MyShowWarning(QStringLiteral("Export CSV effectué"));
+    return true;
+}

@@ -1,0 +1,17 @@
+// Base of every window of the program but the main window: a modal dialog that
+// lives for the whole run and is only shown and hidden.
+#pragma once
+
+#include <QDialog>
+
+class FenetreModale : public QDialog {
+    Q_OBJECT
+public:
+    explicit FenetreModale(QWidget* parent = nullptr);
+    int ShowModal();
+    void CentrerSurPrincipale();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    virtual void FormShow() {}
+};

@@ -1,0 +1,30 @@
+// Small routines shared by many windows.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class GrilleTexte;
+
+extern const QString kPrefixeCheminBase;   // "%%DATABASE_PATH%%\"
+
+QString NettoyerCSV(const QString& texte);
+qint64 TailleFichier(const QString& fichier);
+bool ImageValide(const QString& fichier);
+QString EncoderURL(const QString& texte);
+void SupprimerLigneGrille(GrilleTexte* grille, int ligne);
+QString NormaliserDecimal(const QString& texte);
+QString NormaliserDecimalOuZero(const QString& texte);
+QString VersCheminStocke(const QString& chemin);
+QString VersCheminReel(const QString& stocke);
+// The same two, with the collection's folder given (the main window's DossierCollection).
+QString VersCheminStocke(const QString& chemin, const QString& dossier);
+QString VersCheminReel(const QString& stocke, const QString& dossier);
+int CompterCaractere(const QString& texte, QChar c);
+int DernierePosition(const QString& sousChaine, const QString& texte);
+qint64 CalculerProchainId(const QString& table);
+
+// Compares two names the way SQLite's NOCASE collation does: only A-Z and a-z fold.
+bool EgalSansCasseAscii(const QString& a, const QString& b);
+QString MajusculesAscii(const QString& texte);
