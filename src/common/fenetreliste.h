@@ -1,0 +1,40 @@
+// What every list window of the program shares: the search text and its prompt,
+// the refresh that keeps the selected row, the deletion's row afterwards, and
+// closing by "Fermer"/Escape (which forgets the search) versus the title bar
+// (which keeps it for the next showing).
+#pragma once
+
+#include "common/fenetre.h"
+
+#include <QString>
+
+class GrilleTexte;
+class QPushButton;
+
+class FenetreListe : public FenetreModale {
+    Q_OBJECT
+public:
+    explicit FenetreListe(QWidget* parent = nullptr);
+
+    GrilleTexte* StringGrid1 = nullptr;
+    QString TexteRecherche;
+
+    // Refills the grid from the database (each list has its own statements).
+    virtual void RemplirGrille() = 0;
+
+    // Refill after a change made elsewhere, keeping the selected row.
+    void RafraichirEnGardantLaLigne();
+    // The search prompt with the list's own question; refills and keeps the row
+    // (limited to the last row).
+    void DemanderRecherche(const QString& question);
+    // After a deletion: refill and select the row above the deleted one.
+    void RafraichirApresSuppression();
+    // "Fermer" and Escape.
+    void Fermer();
+
+protected:
+    void FormShow() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // Sets up "Fermer" as the button that closes and forgets the search.
+    void BrancherFermer(QPushButton* bouton);
+};

@@ -1,0 +1,226 @@
+#include "support/soutien.h"
+
+#include "app/unit_principal.h"
+#include "collection/schema.h"
+#include "collection/unit_nouvellecollection.h"
+#include "dialogs/omdialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace Soutien;
+
+class TestCreation : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+
+    // Fills the wizard and presses "Valider" inside it, opened from the menu.
+    void creerParLeMenu(const QString& nom, const QString& cible)
+    {
+        DansProchaineFenetre([=] {
+            NouvelleCollection->Edit1->setText(nom);
+            NouvelleCollection->Edit2->setText(cible);
+            NouvelleCollection->Button1->click();
+            if (NouvelleCollection->isVisible())
+                NouvelleCollection->Button2->click();
+        });
+        Declencher(QStringLiteral("MenuItem2"));
+    }
+
+private slots:
+    void init() { Scenario::Activer(); }
+    void cleanup() { FermerCollectionOuverte(); }
+
+    void creeLeSchemaCompletEtOuvreLaCollection()
+    {
+        const QString cible = m_dossier.filePath(QStringLiteral("Ma collection"));
+        creerParLeMenu(QStringLiteral("Mes tours"), cible);
+        const QString fichier = cible + QStringLiteral(".omb");
+        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Mes tours"));
+        QCOMPARE(NouvelleCollection->Edit2->text(), fichier);
+
+        // The file holds exactly the statements of the schema, in order.
+        QStringList attendu{kCreationOmbredb};
+        for (const TableSchema& t : TablesSchema()) {
+            attendu << t.creation;
+            attendu << t.index;
+        }
+        QStringList lu;
+        for (const QVariantList& l : Lire(fichier, QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                                                   "AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+            lu << l[0].toString();
+        QCOMPARE(lu, attendu);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'")).toInt(), 22);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'")).toInt(), 100);
+
+        const QList<QVariantList> identite = Lire(fichier, QStringLiteral("SELECT nomdb, databaseversion, typeof(databaseversion) FROM ombredb"));
+        QCOMPARE(identite.size(), 1);
+        QCOMPARE(identite[0][0].toString(), QStringLiteral("Mes tours"));
+        QCOMPARE(identite[0][1].toInt(), 8);
+        QCOMPARE(identite[0][2].toString(), QStringLiteral("integer"));
+
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM moteurs")).toInt(), 10);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM moteurs ORDER BY id)")).toString(),
+                 QStringLiteral("1,2,3,4,5,6,7,8,9,10"));
+        // The active engines, sorted by name.
+        QStringList actifs;
+        for (const QVariantList& l : Lire(fichier, QStringLiteral("SELECT id,nom,url FROM moteurs WHERE actif=1 ORDER By nom")))
+            actifs << l[1].toString();
+        QCOMPARE(actifs.size(), 4);
+        QStringList trie = actifs;
+        trie.sort();
+        QCOMPARE(actifs, trie);
+        // The import mark answers to both spellings.
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(isImport) + count(iSimport) FROM materiels")).toInt(), 0);
+
+        // The collection-open state.
+        for (const char* m : {"MenuItem40", "MenuItem5", "MenuItem8", "MenuItem13", "MenuItem15"})
+            QVERIFY2(FormPrincipal->Menu(QString::fromUtf8(m))->menuAction()->isEnabled(), m);
+        for (const char* i : {"MenuItem38", "MenuItem60", "MenuItem61"})
+            QVERIFY2(FormPrincipal->Item(QString::fromUtf8(i))->isEnabled(), i);
+        QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem2"))->isEnabled());
+        QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled());
+    }
+
+    void extensionAjouteeSaufOmb_data()
+    {
+        QTest::addColumn<QString>("saisi");
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("sans extension") << "a" << "a.omb";
+        QTest::newRow("autre extension") << "coll.db" << "coll.db.omb";
+        QTest::newRow("majuscules") << "b.OMB" << "b.OMB";
+        QTest::newRow("blancs autour") << "  c.omb  " << "c.omb";
+    }
+    void extensionAjouteeSaufOmb()
+    {
+        QFETCH(QString, saisi);
+        QFETCH(QString, fichier);
+        const QString prefixe = m_dossier.path() + u'/';
+        // The blanks stand around the whole path.
+        const QString lead = saisi.left(saisi.indexOf(saisi.trimmed()));
+        const QString trail = saisi.mid(lead.size() + saisi.trimmed().size());
+        creerParLeMenu(QStringLiteral("x"), lead + prefixe + saisi.trimmed() + trail);
+        QCOMPARE(FormPrincipal->FichierCollection, prefixe + fichier);
+        QVERIFY(QFile::exists(prefixe + fichier));
+    }
+
+    void nomDeBlancsGardeTelQuel()
+    {
+        creerParLeMenu(QStringLiteral("   "), m_dossier.filePath(QStringLiteral("blancs")));
+        QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis -    "));
+        QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT nomdb FROM ombredb")).toString(),
+                 QStringLiteral("   "));
+    }
+
+    void validerActifSeulementAvecLesDeuxChamps()
+    {
+        NouvelleCollection->Vider();
+        QVERIFY(!NouvelleCollection->Button1->isEnabled());
+        NouvelleCollection->Edit1->setText(QStringLiteral(" "));
+        QVERIFY(!NouvelleCollection->Button1->isEnabled());
+        NouvelleCollection->Edit2->setText(QStringLiteral("/x"));
+        QVERIFY(NouvelleCollection->Button1->isEnabled());
+        NouvelleCollection->Edit1->clear();
+        QVERIFY(!NouvelleCollection->Button1->isEnabled());
+        NouvelleCollection->Vider();
+    }
+
+    void annulerLaCreationNeChangeRien()
+    {
+        DansProchaineFenetre([] { NouvelleCollection->Button2->click(); });
+        Declencher(QStringLiteral("MenuItem2"));
+        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis"));
+        QVERIFY(!FormPrincipal->Menu(QStringLiteral("MenuItem5"))->menuAction()->isEnabled());
+        QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem2"))->isEnabled());
+    }
+
+    void fichierExistant_demandeAvantDeRemplacer()
+    {
+        const QString fichier = m_dossier.filePath(QStringLiteral("existant.omb"));
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("contenu précieux");
+        f.close();
+
+        // "Annuler" and the close box (2) both keep the file and the wizard.
+        for (int reponse : {int(mrNo), int(mrCancel)}) {
+            Scenario::Repondre(reponse);
+            creerParLeMenu(QStringLiteral("x"), fichier);
+            QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+            const auto d = DernierDialogue();
+            QCOMPARE(d.caption, QStringLiteral("Ombrelis"));
+            QCOMPARE(d.texte, QStringLiteral("Le fichier existant.omb existe déjà.\r\nVoulez-vous le remplacer ? "
+                                             "Son contenu actuel sera définitivement perdu."));
+            QCOMPARE(d.dlgType, int(dtConfirmation));
+            QCOMPARE(d.legendes, (QStringList{QStringLiteral("Remplacer"), QStringLiteral("Annuler")}));
+            QCOMPARE(d.defaut, int(mbNo));
+            QVERIFY(QFile(fichier).open(QIODevice::ReadOnly));
+            QFile g(fichier);
+            QVERIFY(g.open(QIODevice::ReadOnly));
+            QCOMPARE(g.readAll(), QByteArray("contenu précieux"));
+        }
+
+        Scenario::Repondre(mrYes);
+        creerParLeMenu(QStringLiteral("remplacé"), fichier);
+        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT nomdb FROM ombredb")).toString(), QStringLiteral("remplacé"));
+    }
+
+    void echecAuGroupe9_garde1a8_etResteOuvert()
+    {
+        const QString fichier = m_dossier.filePath(QStringLiteral("echec.omb"));
+        NouvelleCollection->AvantGroupe = [](int g) {
+            if (g == 9)
+                throw std::runtime_error("disque plein");
+        };
+        creerParLeMenu(QStringLiteral("x"), fichier);
+        NouvelleCollection->AvantGroupe = nullptr;
+        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        // The wizard closed only through our "Annuler" after the failure.
+        const auto erreur = Scenario::Dialogues().first();
+        QCOMPARE(erreur.caption, QStringLiteral("Erreur !"));
+        QCOMPARE(erreur.texte, QStringLiteral("Impossibilité d'écrire dans le fichier Ombrelis choisi !!\r\n\r\nDétail : disque plein"));
+        QVERIFY(erreur.bip);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
+
+        FormPrincipal->FermerCollection();
+        QStringList tables;
+        for (const QVariantList& l : Lire(fichier, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+            tables << l[0].toString();
+        QCOMPARE(tables, (QStringList{"ombredb", "rangement", "categorie", "techniques", "auteurs", "fournisseurs",
+                                      "contacts", "materiels"}));
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'")).toInt(),
+                 2 + 2 + 3 + 2 + 2 + 6 + 12);
+    }
+
+    void dossierNonInscriptible_erreurEtAssistantOuvert()
+    {
+        const QString fichier = m_dossier.filePath(QStringLiteral("absent/sous/dossier/x.omb"));
+        bool resteOuvert = false;
+        DansProchaineFenetre([&] {
+            NouvelleCollection->Edit1->setText(QStringLiteral("x"));
+            NouvelleCollection->Edit2->setText(fichier);
+            NouvelleCollection->Button1->click();
+            resteOuvert = NouvelleCollection->isVisible();
+            NouvelleCollection->Button2->click();
+        });
+        Declencher(QStringLiteral("MenuItem2"));
+        QVERIFY(resteOuvert);
+        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(DernierDialogue().texte.startsWith(
+            QStringLiteral("Impossibilité d'écrire dans le fichier Ombrelis choisi !!\r\n\r\nDétail : ")));
+        QVERIFY(DernierDialogue().texte.size() > QStringLiteral("Impossibilité d'écrire dans le fichier Ombrelis choisi !!\r\n\r\nDétail : ").size());
+    }
+};
+
+OMBRELIS_TEST_MAIN(TestCreation)
+#include "tst_creation.moc"

@@ -1,0 +1,148 @@
+#include "support/soutien.h"
+
+#include "app/fenetres.h"
+#include "app/unit_principal.h"
+#include "collection/unit_nouvellecollection.h"
+#include "collection/unit_optimizedatabase.h"
+#include "common/basedonnees.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QUuid>
+
+namespace Soutien {
+
+void DemarrerProgramme()
+{
+    Scenario::Activer();
+    if (!FormPrincipal) {
+        CreerFenetres();
+        // The optimisation window waits 1.5 s before it works; tests need not.
+        Optimizedatabase->Timer1->setInterval(1);
+    }
+}
+
+void DansProchaineFenetre(std::function<void()> f)
+{
+    QTimer::singleShot(0, qApp, [f = std::move(f)] {
+        QWidget* modale = QApplication::activeModalWidget();
+        if (!modale) {
+            // The window may not be shown yet: try again shortly.
+            QTimer::singleShot(10, qApp, [f] {
+                f();
+            });
+            return;
+        }
+        f();
+    });
+}
+
+void Declencher(const QString& item)
+{
+    QAction* a = FormPrincipal->Item(item);
+    if (!a)
+        qFatal("élément de menu introuvable : %s", qPrintable(item));
+    a->trigger();
+}
+
+QString NouvelleCollectionOuverte(const QString& dossier, const QString& nom)
+{
+    const QString fichier = QDir(dossier).filePath(QStringLiteral("c-%1.omb").arg(QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    DansProchaineFenetre([&] {
+        NouvelleCollection->Edit1->setText(nom);
+        NouvelleCollection->Edit2->setText(fichier);
+        NouvelleCollection->Button1->click();
+    });
+    Declencher(QStringLiteral("MenuItem2"));
+    if (FormPrincipal->FichierCollection != fichier)
+        qFatal("la collection de test n'a pas pu être créée");
+    return fichier;
+}
+
+void FermerCollectionOuverte()
+{
+    if (!FormPrincipal->FichierCollection.isEmpty())
+        Declencher(QStringLiteral("MenuItem38"));
+}
+
+namespace {
+template <typename F>
+auto avecConnexion(const QString& fichier, F f)
+{
+    const QString nom = QStringLiteral("lecture_test");
+    struct Retrait {
+        QString nom;
+        ~Retrait() { QSqlDatabase::removeDatabase(nom); }
+    } retrait{nom};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+    db.setDatabaseName(fichier);
+    if (!db.open())
+        qFatal("lecture impossible : %s", qPrintable(db.lastError().text()));
+    auto r = f(db);
+    db.close();
+    db = QSqlDatabase();
+    return r;
+}
+} // namespace
+
+QList<QVariantList> Lire(const QString& fichier, const QString& sql)
+{
+    return avecConnexion(fichier, [&](QSqlDatabase& db) {
+        QList<QVariantList> lignes;
+        {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                qFatal("requête de test en échec : %s : %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            while (q.next()) {
+                QVariantList l;
+                for (int i = 0; i < q.record().count(); ++i)
+                    l.append(q.value(i));
+                lignes.append(l);
+            }
+        }
+        return lignes;
+    });
+}
+
+QVariant LireValeur(const QString& fichier, const QString& sql)
+{
+    const QList<QVariantList> l = Lire(fichier, sql);
+    return l.isEmpty() || l.first().isEmpty() ? QVariant() : l.first().first();
+}
+
+void Ecrire(const QString& fichier, const QStringList& instructions)
+{
+    avecConnexion(fichier, [&](QSqlDatabase& db) {
+        {
+            QSqlQuery q(db);
+            for (const QString& sql : instructions)
+                if (!q.exec(sql))
+                    qFatal("écriture de test en échec : %s : %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        }
+        return 0;
+    });
+}
+
+void ExecuterPrincipal(const QStringList& instructions)
+{
+    for (const QString& sql : instructions)
+        FormPrincipal->SQLite3Connection1->ExecuteDirect(sql);
+    FormPrincipal->SQLTransaction1->Commit();
+}
+
+Scenario::AppelDialogue DernierDialogue()
+{
+    if (Scenario::Dialogues().isEmpty())
+        return {};
+    return Scenario::Dialogues().last();
+}
+
+} // namespace Soutien

@@ -1,0 +1,69 @@
+// What the tests share: the program started once per test program with every
+// window created, scripted dialogs, throw-away collections and direct reads of
+// the collection file.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
+#include <functional>
+
+#include "app/application.h"
+#include "common/scenario.h"
+
+class QWidget;
+class QAction;
+
+namespace Soutien {
+
+// Creates every window (once per test program) and starts a scripted run.
+void DemarrerProgramme();
+
+// A new collection file made through the creation wizard, open in the main window.
+// Returns its path.
+QString NouvelleCollectionOuverte(const QString& dossier, const QString& nom = QStringLiteral("Test"));
+// Closes whatever collection is open (through "Fermer").
+void FermerCollectionOuverte();
+
+// Runs `f` inside the next modal window that opens (the caller then opens it).
+void DansProchaineFenetre(std::function<void()> f);
+
+// Triggers a menu item of the main window by its component name.
+void Declencher(const QString& item);
+
+// Reads the collection file through a connection of its own (sees what is committed).
+QList<QVariantList> Lire(const QString& fichier, const QString& sql);
+QVariant LireValeur(const QString& fichier, const QString& sql);
+void Ecrire(const QString& fichier, const QStringList& instructions);   // a closed file
+// Runs statements on the main window's own connection and commits them (an open collection).
+void ExecuterPrincipal(const QStringList& instructions);
+
+// The last dialog recorded by the script.
+Scenario::AppelDialogue DernierDialogue();
+
+template <typename T>
+T* Trouver(QWidget* fenetre, const QString& nom)
+{
+    T* w = fenetre->findChild<T*>(nom);
+    if (!w)
+        qFatal("composant introuvable : %s", qPrintable(nom));
+    return w;
+}
+
+} // namespace Soutien
+
+// Test main: the program's own application object (which shows escaped failures),
+// offscreen, with the program's windows created before the tests run.
+#define OMBRELIS_TEST_MAIN(Classe)                                                                                    \
+    int main(int argc, char** argv)                                                                                   \
+    {                                                                                                                 \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                                      \
+        QApplication::setApplicationName(QStringLiteral("Ombrelis"));                                                 \
+        Application app(argc, argv);                                                                                  \
+        Soutien::DemarrerProgramme();                                                                                 \
+        Classe tc;                                                                                                    \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                    \
+        return QTest::qExec(&tc, argc, argv);                                                                         \
+    }
