@@ -220,7 +220,11 @@ int MyMessageDialog(const QString& caption, const QString& msg, int dlgType, con
             const Scenario::Reponse reponse = Scenario::ProchaineReponse(ResultatBouton(defaultButton));
             resultat = reponse.resultat;
             if (reponse.avecSaisie && extraControl) {
-                if (auto* edit = extraControl->findChild<QLineEdit*>())
+                // The extra control may be the edit box itself (the short search prompt).
+                auto* edit = qobject_cast<QLineEdit*>(extraControl);
+                if (!edit)
+                    edit = extraControl->findChild<QLineEdit*>();
+                if (edit)
                     edit->setText(reponse.saisie);
             }
             appel.resultat = resultat;
