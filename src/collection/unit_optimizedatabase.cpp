@@ -113,6 +113,8 @@ void TOptimizedatabase::Timer1Timer()
     if (VacuumFichier(p->FichierCollection))
         ++NombreVacuum;
 
+    if (ApresVacuum)
+        ApresVacuum();
     ErreurReouverture.clear();
     if (etaitConnectee) {
         try {

@@ -4,6 +4,8 @@
 
 #include "common/fenetre.h"
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -23,6 +25,8 @@ public:
     // What the last reopening of the main connection said, empty when it worked.
     QString ErreurReouverture;
     static int NombreVacuum;   // optimisations that ran to the end in this run
+    // Called between the optimisation and the reopening (lets a test disturb the file).
+    std::function<void()> ApresVacuum;
 
 protected:
     void showEvent(QShowEvent* e) override;

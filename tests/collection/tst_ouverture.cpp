@@ -1,0 +1,318 @@
+#include "support/soutien.h"
+
+#include "app/unit_principal.h"
+#include "collection/schema.h"
+#include "collection/unit_nouvellecollection.h"
+#include "collection/unit_optimizedatabase.h"
+#include "dialogs/omdialogs.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include "common/basedonnees.h"
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Soutien;
+
+namespace {
+QByteArray empreinte(const QString& fichier)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Removes the named columns from a CREATE TABLE statement.
+QString sansColonnes(const QString& creation, const QStringList& colonnes)
+{
+    const int debut = creation.indexOf(u'(');
+    const int fin = creation.lastIndexOf(u')');
+    QStringList gardees;
+    for (const QString& def : creation.mid(debut + 1, fin - debut - 1).split(u',')) {
+        const QString premier = def.trimmed().section(u' ', 0, 0);
+        if (!colonnes.contains(premier, Qt::CaseInsensitive))
+            gardees << def;
+    }
+    return creation.left(debut + 1) + gardees.join(u',') + creation.mid(fin);
+}
+
+// A collection file as an older version of the program left it: the tables and
+// columns that the upgrade adds are not there yet.
+QStringList schemaVersion(int v)
+{
+    QStringList l;
+    l << kCreationOmbredb;
+    for (const TableSchema& t : TablesSchema()) {
+        if (v < 5 && (t.nom == "fiches_techniques" || t.nom == "cues" || t.nom == "musiques"))
+            continue;
+        if (v < 7 && t.nom == "moteurs")
+            continue;
+        QStringList retirees;
+        if (t.nom == "routines") {
+            if (v < 2)
+                retirees << "evaluation" << "difficulte";
+            if (v < 4)
+                retirees << "iSimport";
+            if (v < 6)
+                retirees << "fiche_technique_interne";
+            retirees << "demo";
+        }
+        if (t.nom == "materiels" && v < 3)
+            retirees << "iSimport";
+        if (t.nom == "enchainements" && v < 6)
+            retirees << "fiche_technique_interne";
+        l << sansColonnes(t.creation, retirees);
+        for (const QString& index : t.index) {
+            const QString colonne = index.section(u'(', 1).remove(u')').trimmed();
+            if (retirees.contains(colonne, Qt::CaseInsensitive))
+                continue;
+            if (v < 5 && index.contains("idx_routines_id "))
+                continue;
+            l << index;
+        }
+    }
+    return l;
+}
+
+void creerFichierVersion(const QString& fichier, int v, const QString& nom = QStringLiteral("Ancienne"))
+{
+    QStringList l = schemaVersion(v);
+    l << QStringLiteral("INSERT INTO ombredb (nomdb, databaseversion) VALUES ('%1', %2)").arg(nom).arg(v);
+    l << QStringLiteral("INSERT INTO routines (nom) VALUES ('Anneaux chinois')")
+      << QStringLiteral("INSERT INTO routines (nom) VALUES ('Corde coupée')");
+    if (v >= 7)
+        l.append(InsertionsMoteurs());
+    Ecrire(fichier, l);
+}
+
+QStringList colonnes(const QString& fichier, const QString& table)
+{
+    QStringList c;
+    for (const QVariantList& l : Lire(fichier, QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        c << l[1].toString();
+    return c;
+}
+
+bool etatSansCollection()
+{
+    return FormPrincipal->FichierCollection.isEmpty() && FormPrincipal->windowTitle() == QStringLiteral("Ombrelis")
+        && !FormPrincipal->Menu(QStringLiteral("MenuItem5"))->menuAction()->isEnabled()
+        && !FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled()
+        && FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled();
+}
+} // namespace
+
+class TestOuverture : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dossier;
+
+    void ouvrir(const QString& fichier)
+    {
+        Scenario::CheminSuivant(fichier);
+        Declencher(QStringLiteral("MenuItem3"));
+    }
+
+private slots:
+    void init() { Scenario::Activer(); }
+    void cleanup()
+    {
+        Optimizedatabase->ApresVacuum = nullptr;
+        FermerCollectionOuverte();
+    }
+
+    void ouvrirPuisFermer_uneOptimisationChacun()
+    {
+        const QString fichier = NouvelleCollectionOuverte(m_dossier.path(), QStringLiteral("Spectacle"));
+        ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (nom) VALUES ('Valise')")});
+        FermerCollectionOuverte();
+
+        const int avant = TOptimizedatabase::NombreVacuum;
+        ouvrir(fichier);
+        QCOMPARE(TOptimizedatabase::NombreVacuum, avant + 1);
+        QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Spectacle"));
+        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(FormPrincipal->DossierCollection, QDir::toNativeSeparators(m_dossier.path()) + QDir::separator());
+        QCOMPARE(Optimizedatabase->windowTitle(), QStringLiteral("Ouverture de la base Ombrelis"));
+        QCOMPARE(Optimizedatabase->findChild<QLabel*>("Label1")->text(),
+                 QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
+        for (const char* m : {"MenuItem40", "MenuItem5", "MenuItem8", "MenuItem13", "MenuItem15"})
+            QVERIFY(FormPrincipal->Menu(QString::fromUtf8(m))->menuAction()->isEnabled());
+        QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled());
+        // The connection works after the optimisation.
+        QVERIFY(FormPrincipal->SQLite3Connection1->Connected());
+
+        NouvelleCollection->Edit1->setText(QStringLiteral("reste"));
+        Declencher(QStringLiteral("MenuItem38"));
+        QCOMPARE(TOptimizedatabase::NombreVacuum, avant + 2);
+        QCOMPARE(Optimizedatabase->windowTitle(), QStringLiteral("Fermeture de la base Ombrelis"));
+        QVERIFY(etatSansCollection());
+        QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem60"))->isEnabled());
+        QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem61"))->isEnabled());
+        QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem2"))->isEnabled());
+        QVERIFY(NouvelleCollection->Edit1->text().isEmpty());
+        QVERIFY(NouvelleCollection->Edit2->text().isEmpty());
+        QVERIFY(!NouvelleCollection->Button1->isEnabled());
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT nom FROM rangement")).toString(), QStringLiteral("Valise"));
+    }
+
+    void annulerLOuverture()
+    {
+        ouvrir(QString());
+        const auto d = DernierDialogue();
+        QCOMPARE(d.caption, QStringLiteral("Attention !"));
+        QCOMPARE(d.texte, QStringLiteral("Ouverture de collection annulée"));
+        QCOMPARE(d.dlgType, int(dtWarning));
+        QVERIFY(etatSansCollection());
+    }
+
+    void miseANiveau_data()
+    {
+        QTest::addColumn<int>("version");
+        for (int v = 1; v <= 7; ++v)
+            QTest::newRow(qPrintable(QStringLiteral("version %1").arg(v))) << v;
+    }
+    void miseANiveau()
+    {
+        QFETCH(int, version);
+        const QString fichier = m_dossier.filePath(QStringLiteral("v%1.omb").arg(version));
+        creerFichierVersion(fichier, version);
+        const int avant = TOptimizedatabase::NombreVacuum;
+        ouvrir(fichier);
+        QVERIFY2(Scenario::Dialogues().isEmpty(), qPrintable(DernierDialogue().texte));
+        QCOMPARE(TOptimizedatabase::NombreVacuum, avant + 1);
+        QCOMPARE(Optimizedatabase->findChild<QLabel*>("Label1")->text(),
+                 QStringLiteral("Mise à niveau de la base de données en cours ..."));
+        QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Ancienne"));
+        QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT databaseversion FROM ombredb")).toInt(), 8);
+
+        const QStringList routines = colonnes(fichier, QStringLiteral("routines"));
+        for (const char* c : {"evaluation", "difficulte", "fiche_technique_interne", "demo"})
+            QVERIFY2(routines.contains(QString::fromUtf8(c), Qt::CaseInsensitive), c);
+        QVERIFY(routines.contains(QStringLiteral("isImport"), Qt::CaseInsensitive));
+        QVERIFY(colonnes(fichier, QStringLiteral("materiels")).contains(QStringLiteral("isImport"), Qt::CaseInsensitive));
+        QVERIFY(colonnes(fichier, QStringLiteral("enchainements")).contains(QStringLiteral("fiche_technique_interne")));
+        for (const char* t : {"fiches_techniques", "cues", "musiques", "moteurs"})
+            QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='%1'").arg(t)).toInt(), 1);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM moteurs")).toInt(), 10);
+        // Queries written for either spelling of the import mark work on the upgraded file.
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM routines WHERE isImport IS NULL")).toInt(), 2);
+        if (version < 2)
+            QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT group_concat(evaluation || '/' || difficulte) FROM routines")).toString(),
+                     QStringLiteral("5/5,5/5"));
+        if (version < 5)
+            QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT sql FROM sqlite_master WHERE name='fiches_techniques'")).toString(),
+                     kCreationFichesTechniquesMiseANiveau);
+        // The upgraded columns stand at the end of their table, in the order added.
+        QCOMPARE(routines.last(), QStringLiteral("demo"));
+        // The whole upgrade is committed.
+        FermerCollectionOuverte();
+        QCOMPARE(LireValeur(fichier, QStringLiteral("PRAGMA page_size")).toInt(), 4096);
+    }
+
+    void miseANiveauEnEchec_laisseLeFichierASaVersion()
+    {
+        // A version-6 file that already has the engines table: the upgrade's CREATE fails.
+        const QString fichier = m_dossier.filePath(QStringLiteral("casse.omb"));
+        creerFichierVersion(fichier, 6);
+        Ecrire(fichier, {TableDuSchema(QStringLiteral("moteurs")).creation});
+        ouvrir(fichier);
+        const auto d = DernierDialogue();
+        QCOMPARE(d.caption, QStringLiteral("Erreur !"));
+        QVERIFY(d.texte.startsWith(QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : ")));
+        QVERIFY(d.texte.contains(QStringLiteral("moteurs")));
+        QVERIFY(etatSansCollection());
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT databaseversion FROM ombredb")).toInt(), 6);
+        QVERIFY(!colonnes(fichier, QStringLiteral("routines")).contains(QStringLiteral("demo")));
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM moteurs")).toInt(), 0);
+    }
+
+    void fichiersRefuses_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<QString>("message");
+        const QString invalide = QStringLiteral("Ce fichier n'est pas un fichier Ombrelis valide !");
+        const QString ouverture = QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : ");
+        QTest::newRow("texte") << "texte" << ouverture;
+        QTest::newRow("vide") << "vide" << ouverture;
+        QTest::newRow("tronque") << "tronque" << ouverture;
+        QTest::newRow("autre programme") << "autre" << ouverture;
+        QTest::newRow("version 9") << "v9" << QStringLiteral("Vous devez mettre à jour votre version de Ombrelis pour pouvoir ouvrir ce fichier");
+        QTest::newRow("deux lignes") << "deux" << invalide;
+        QTest::newRow("aucune ligne") << "aucune" << invalide;
+        QTest::newRow("version 0") << "v0" << invalide;
+        QTest::newRow("version texte") << "vtexte" << invalide;
+    }
+    void fichiersRefuses()
+    {
+        QFETCH(QString, genre);
+        QFETCH(QString, message);
+        const QString fichier = m_dossier.filePath(genre + QStringLiteral(".omb"));
+        const QString identite = QStringLiteral("INSERT INTO ombredb (nomdb, databaseversion) VALUES ('x', %1)");
+        QFile f(fichier);
+        if (genre == "texte") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(5000, 'a'));
+            f.close();
+        } else if (genre == "vide") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+        } else if (genre == "tronque") {
+            creerFichierVersion(fichier, 8);
+            QVERIFY(f.resize(1000));
+        } else if (genre == "autre") {
+            Ecrire(fichier, {QStringLiteral("CREATE TABLE clients (id INTEGER, nom TEXT)")});
+        } else {
+            QStringList l = schemaVersion(8);
+            if (genre == "v9")
+                l << identite.arg(9);
+            else if (genre == "deux")
+                l << identite.arg(8) << identite.arg(8);
+            else if (genre == "v0")
+                l << identite.arg(0);
+            else if (genre == "vtexte")
+                l << identite.arg(QStringLiteral("'huit'"));
+            Ecrire(fichier, l);
+        }
+        const QByteArray avant = empreinte(fichier);
+        const int vacuums = TOptimizedatabase::NombreVacuum;
+        ouvrir(fichier);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+        if (message.endsWith(QStringLiteral("Détail : "))) {
+            QVERIFY2(DernierDialogue().texte.startsWith(message), qPrintable(DernierDialogue().texte));
+            QVERIFY(DernierDialogue().texte.size() > message.size());
+        } else {
+            QCOMPARE(DernierDialogue().texte, message);
+        }
+        QVERIFY(etatSansCollection());
+        QVERIFY(FormPrincipal->DossierCollection.isEmpty());
+        QCOMPARE(TOptimizedatabase::NombreVacuum, vacuums);
+        QCOMPARE(empreinte(fichier), avant);
+    }
+
+    void connexionPerdueApresOptimisation_echecDOuverture()
+    {
+        const QString fichier = NouvelleCollectionOuverte(m_dossier.path());
+        FermerCollectionOuverte();
+        Optimizedatabase->ApresVacuum = [fichier] {
+            QFile::remove(fichier);
+            QDir().mkpath(fichier);   // the name now stands for a folder
+        };
+        ouvrir(fichier);
+        Optimizedatabase->ApresVacuum = nullptr;
+        QVERIFY(DernierDialogue().texte.startsWith(QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : ")));
+        QVERIFY(etatSansCollection());
+        QDir(fichier).removeRecursively();
+    }
+};
+
+OMBRELIS_TEST_MAIN(TestOuverture)
+#include "tst_ouverture.moc"
