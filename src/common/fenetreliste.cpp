@@ -6,7 +6,11 @@
 #include "common/grille.h"
 #include "dialogs/omdialogs.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QLineEdit>
 #include <QPushButton>
 
 FenetreListe::FenetreListe(QWidget* parent) : FenetreModale(parent) {}
@@ -27,12 +31,57 @@ void FenetreListe::DemanderRecherche(const QString& question)
         TexteRecherche = texte;
     else
         TexteRecherche.clear();
+    RemplirApresRecherche();
+}
+
+void FenetreListe::DemanderRechercheEtendue(const QString& question, const QString& libelleCase, bool& etendue)
+{
+    auto* panneau = new QFrame;
+    panneau->setObjectName(QStringLiteral("PanelSaisie"));
+    panneau->setFrameShape(QFrame::NoFrame);
+    panneau->setLineWidth(0);
+    panneau->resize(300, 60);
+    auto* edit = new QLineEdit(panneau);
+    edit->setObjectName(QStringLiteral("EditSaisie"));
+    edit->setGeometry(0, 0, 280, edit->sizeHint().height());
+    auto* caseEtendue = new QCheckBox(libelleCase, panneau);
+    caseEtendue->setObjectName(QStringLiteral("CheckBoxSaisie"));
+    caseEtendue->setGeometry(0, 30, 250, caseEtendue->sizeHint().height());
+    const int r = MyMessageDialog(QStringLiteral("Recherche ..."), question, dtSearch, {mbCancel, mbOK},
+                                  {QStringLiteral("Annuler"), QStringLiteral("Rechercher")}, mbOK, -1, -1, panneau);
+    if (r == mrOk) {
+        TexteRecherche = edit->text();
+        etendue = caseEtendue->isChecked();
+    } else {
+        TexteRecherche.clear();
+    }
+    delete panneau;
+    RemplirApresRecherche();
+}
+
+void FenetreListe::RemplirApresRecherche()
+{
     const int ligne = StringGrid1->Row();
     RemplirGrille();
     if (ligne >= 1 && ligne < StringGrid1->RowCount())
         StringGrid1->SetRow(ligne);
     else if (StringGrid1->RowCount() > 1)
         StringGrid1->SetRow(StringGrid1->RowCount() - 1);
+}
+
+void FenetreListe::DemanderRechercheCourte(const QString& question)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("EditSaisie"));
+    edit->setFixedWidth(150);
+    const int r = MyMessageDialog(QStringLiteral("Recherche ..."), question, dtSearch, {mbCancel, mbOK},
+                                  {QStringLiteral("Annuler"), QStringLiteral("Rechercher")}, mbOK, -1, -1, edit);
+    if (r == mrOk)
+        TexteRecherche = edit->text();
+    else
+        TexteRecherche.clear();
+    delete edit;
+    RemplirGrille();
 }
 
 void FenetreListe::RafraichirApresSuppression()

@@ -27,6 +27,13 @@ public:
     // The search prompt with the list's own question; refills and keeps the row
     // (limited to the last row).
     void DemanderRecherche(const QString& question);
+    // The short search prompt (a lone edit box, no panel): refills without
+    // restoring the selected row.
+    void DemanderRechercheCourte(const QString& question);
+    // The same prompt whose panel also holds a check box under the edit box (the
+    // search then also covers another column): on "Rechercher" `etendue` receives
+    // the box's state, on any other answer it keeps its value.
+    void DemanderRechercheEtendue(const QString& question, const QString& libelleCase, bool& etendue);
     // After a deletion: refill and select the row above the deleted one.
     void RafraichirApresSuppression();
     // "Fermer" and Escape.
@@ -37,4 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // Sets up "Fermer" as the button that closes and forgets the search.
     void BrancherFermer(QPushButton* bouton);
+
+private:
+    // Refill after a search: the same row again, or the last one when the list got shorter.
+    void RemplirApresRecherche();
 };
