@@ -3,10 +3,44 @@
 #include "app/unit_principal.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
+#include "reference/gestionauteur.h"
+#include "reference/unit_assistantauteur.h"
+#include "reference/unit_assistantcategories.h"
+#include "reference/unit_assistantrangement.h"
+#include "reference/unit_editfournisseur.h"
+#include "reference/unit_editioncontact.h"
+#include "reference/unit_editionlien.h"
+#include "reference/unit_editionmoteurderecherche.h"
+#include "reference/unit_exportationcontacts.h"
+#include "reference/unit_gestioncategories.h"
+#include "reference/unit_gestioncontacts.h"
+#include "reference/unit_gestionfournisseurs.h"
+#include "reference/unit_gestionliens.h"
+#include "reference/unit_gestionmoteursderecherche.h"
+#include "reference/unit_gestionrangements.h"
+#include "reference/unit_recherchesql.h"
+#include "reference/unit_recherchesqlauteur.h"
 
 void CreerFenetres()
 {
     FormPrincipal = new TFormPrincipal;                 // 1
     NouvelleCollection = new TNouvelleCollection;       // 2
+    AssistantRangement = new TAssistantRangement;       // 3
+    GestionRangements = new TGestionRangements;         // 4
+    Gestioncategories = new TGestioncategories;         // 5
+    Assistantcategories = new TAssistantcategories;     // 6
+    Gestionauteurs = new TGestionauteurs;               // 7
+    Assistantauteur = new TAssistantauteur;             // 8
+    Gestionfournisseurs = new TGestionfournisseurs;     // 9
+    editfournisseur = new Teditfournisseur;             // 10
+    Gestioncontacts = new TGestioncontacts;             // 11
+    editioncontact = new Teditioncontact;               // 12
+    recherchesql = new Trecherchesql;                   // 15
     Optimizedatabase = new TOptimizedatabase;           // 18
+    Gestionliens = new TGestionliens;                   // 36
+    Editionlien = new TEditionlien;                     // 37
+    Exportationcontacts = new TExportationcontacts;     // 42
+    RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
+    Gestionmoteursderecherche = new TGestionmoteursderecherche; // 58
+    Editionmoteurderecherche = new TEditionmoteurderecherche; // 59
 }
