@@ -1,0 +1,256 @@
+#include "support/soutien.h"
+
+#include "app/unit_principal.h"
+#include "common/basedonnees.h"
+#include "common/bureau.h"
+#include "common/exportcsv.h"
+#include "common/grille.h"
+#include "common/moteurs.h"
+#include "common/outils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMenu>
+#include <QTemporaryDir>
+
+using namespace Soutien;
+
+class TestOutils : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dossier;
+
+    QString fichier(const QString& nom, const QByteArray& octets)
+    {
+        const QString chemin = m_dossier.filePath(nom);
+        QFile f(chemin);
+        f.open(QIODevice::WriteOnly);
+        f.write(octets);
+        return chemin;
+    }
+
+private slots:
+    void init() { Scenario::Activer(); }
+    void cleanup() { FermerCollectionOuverte(); }
+
+    void nettoyerCSV() { QCOMPARE(NettoyerCSV(QStringLiteral("a;b;;c")), QStringLiteral("a,b,,c")); }
+
+    void encoderURL_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("gardé") << "abc" << "abc";
+        QTest::newRow("ponctuation gardée") << "~_.-:/" << "~_.-:/";
+        QTest::newRow("blanc") << "a b" << "a%20b";
+        QTest::newRow("requête") << "x?y=1&z" << "x%3Fy%3D1%26z";
+        QTest::newRow("accent") << "é" << "%C3%A9";
+        QTest::newRow("pourcent") << "100%" << "100%25";
+    }
+    void encoderURL()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, code);
+        QCOMPARE(EncoderURL(texte), code);
+    }
+
+    void adresseNavigable_data()
+    {
+        QTest::addColumn<QString>("stockee");
+        QTest::addColumn<QString>("ouverte");
+        QTest::newRow("requête gardée") << "https://ex.fr/p?q=a&b=2#x" << "https://ex.fr/p?q=a&b=2#x";
+        QTest::newRow("échappement gardé") << "http://ex.fr/a%20b" << "http://ex.fr/a%20b";
+        QTest::newRow("blanc et accent") << "http://ex.fr/été 2" << "http://ex.fr/%C3%A9t%C3%A9%202";
+        QTest::newRow("pourcent seul") << "http://ex.fr/100%" << "http://ex.fr/100%25";
+        QTest::newRow("sans schéma") << "www.ex.fr" << "http://www.ex.fr";
+        QTest::newRow("sans schéma avec port") << "ex.fr:8080/a" << "http://ex.fr:8080/a";
+        QTest::newRow("majuscules") << "HTTPS://EX.FR" << "HTTPS://EX.FR";
+        QTest::newRow("blancs autour") << "  http://ex.fr  " << "http://ex.fr";
+        QTest::newRow("fichier refusé") << "file:///etc/passwd" << "";
+        QTest::newRow("script refusé") << "javascript:alert(1)" << "";
+        QTest::newRow("vide") << "   " << "";
+    }
+    void adresseNavigable()
+    {
+        QFETCH(QString, stockee);
+        QFETCH(QString, ouverte);
+        QCOMPARE(AdresseNavigable(stockee), ouverte);
+        Scenario::Activer();
+        QCOMPARE(OuvrirDansNavigateur(stockee), !ouverte.isEmpty());
+        QCOMPARE(Scenario::Ouvertures(), ouverte.isEmpty() ? QStringList() : QStringList{ouverte});
+    }
+
+    void imageValide()
+    {
+        const QByteArray png = QByteArray::fromHex("89504E470D0A1A0A");
+        QVERIFY(ImageValide(fichier("a.JPG", QByteArray::fromHex("FFD8FFE0"))));
+        QVERIFY(ImageValide(fichier("a.jpeg", QByteArray::fromHex("FFD8"))));
+        QVERIFY(ImageValide(fichier("a.png", png)));
+        QVERIFY(!ImageValide(fichier("b.jpg", png)));
+        QVERIFY(!ImageValide(fichier("c.jpg", QByteArray::fromHex("FF"))));
+        QVERIFY(!ImageValide(fichier("d.gif", QByteArray::fromHex("FFD8FFE0"))));
+        QVERIFY(!ImageValide(fichier("e.png", QByteArray("xPN"))));
+        QVERIFY(!ImageValide(m_dossier.filePath("absent.jpg")));
+        QCOMPARE(TailleFichier(m_dossier.filePath("absent.jpg")), qint64(-1));
+        QCOMPARE(TailleFichier(fichier("f.bin", QByteArray(7, 'x'))), qint64(7));
+    }
+
+    void normaliserDecimal()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QCOMPARE(NormaliserDecimal(QStringLiteral("12,50 €")), QStringLiteral("12,50"));
+        QCOMPARE(NormaliserDecimal(QStringLiteral("3.2")), QStringLiteral("3,2"));
+        QCOMPARE(NormaliserDecimalOuZero(QStringLiteral("1.234,56")), QStringLiteral("0"));
+        QCOMPARE(NormaliserDecimalOuZero(QString()), QStringLiteral("0"));
+        QCOMPARE(NormaliserDecimalOuZero(QStringLiteral("7.5")), QStringLiteral("7,5"));
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(NormaliserDecimal(QStringLiteral("12,50")), QStringLiteral("12.50"));
+    }
+
+    void cheminsRelatifsALaCollection()
+    {
+        const QString dossier = QDir::toNativeSeparators(QStringLiteral("/data/Magie/")) ;
+        const QString stocke = VersCheminStocke(dossier + QStringLiteral("docs/a.pdf"), dossier);
+        QCOMPARE(stocke, QStringLiteral("%%DATABASE_PATH%%\\docs/a.pdf"));
+        QCOMPARE(VersCheminStocke(QStringLiteral("/data/magie/docs/a.pdf"), dossier), QStringLiteral("/data/magie/docs/a.pdf"));
+        QCOMPARE(VersCheminStocke(QStringLiteral("/x/a.pdf"), QString()), QStringLiteral("/x/a.pdf"));
+        QCOMPARE(VersCheminReel(stocke, dossier), QDir::toNativeSeparators(dossier + QStringLiteral("docs/a.pdf")));
+        // Written on another system, with the other separator.
+        QCOMPARE(VersCheminReel(QStringLiteral("%%DATABASE_PATH%%\\docs\\sous\\b.pdf"), dossier),
+                 QDir::toNativeSeparators(dossier + QStringLiteral("docs/sous/b.pdf")));
+        QCOMPARE(VersCheminReel(QStringLiteral("%%database_path%%\\a"), dossier), QStringLiteral("%%database_path%%\\a"));
+    }
+
+    void compterEtDernierePosition()
+    {
+        QCOMPARE(DernierePosition(QStringLiteral("-"), QStringLiteral("a-b-c")), 4);
+        QCOMPARE(DernierePosition(QStringLiteral("x"), QStringLiteral("abc")), 0);
+        QCOMPARE(CompterCaractere(QStringLiteral("a\\b\\c"), u'\\'), 2);
+        QCOMPARE(CompterCaractere(QStringLiteral("abc"), u'-'), 0);
+    }
+
+    void casseAsciiCommeNocase()
+    {
+        QVERIFY(EgalSansCasseAscii(QStringLiteral("Valise"), QStringLiteral("vALISE")));
+        QVERIFY(!EgalSansCasseAscii(QStringLiteral("Épée"), QStringLiteral("épée")));
+        QCOMPARE(MajusculesAscii(QStringLiteral("épée")), QStringLiteral("éPéE"));
+    }
+
+    void prochainId()
+    {
+        NouvelleCollectionOuverte(m_dossier.path());
+        QCOMPARE(CalculerProchainId(QStringLiteral("bookmarks")), qint64(1));
+        ExecuterPrincipal({QStringLiteral("INSERT INTO bookmarks (id, nom) VALUES (41, 'a')"),
+                           QStringLiteral("INSERT INTO bookmarks (id, nom) VALUES (3, 'b')")});
+        QCOMPARE(CalculerProchainId(QStringLiteral("bookmarks")), qint64(42));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CalculerProchainId(QStringLiteral("bookmarks; DROP TABLE x")));
+    }
+
+    void menuDesMoteurs()
+    {
+        NouvelleCollectionOuverte(m_dossier.path());
+        QMenu menu;
+        QString mots = QStringLiteral("Zig Zag");
+        RemplirMenuMoteurs(&menu, &mots);
+        QStringList noms;
+        for (QAction* a : menu.actions())
+            noms << a->text();
+        QCOMPARE(noms.size(), 4);
+        QStringList tries = noms;
+        tries.sort();
+        QCOMPARE(noms, tries);
+
+        // A template with the token in lower case.
+        ExecuterPrincipal({QStringLiteral("UPDATE moteurs SET actif=0"),
+                           QStringLiteral("INSERT INTO moteurs (nom,url,actif) VALUES ('Essai','  https://ex.fr/?q=[_search_]&r=[_SEARCH_]  ',1)")});
+        RemplirMenuMoteurs(&menu, &mots);
+        QCOMPARE(menu.actions().size(), 1);
+        auto* item = qobject_cast<TMenuItemExtended*>(menu.actions().first());
+        QVERIFY(item);
+        QCOMPARE(item->UrlMoteur, QStringLiteral("https://ex.fr/?q=[_search_]&r=[_SEARCH_]"));
+        QCOMPARE(item->Tag, qint64(11));
+        item->trigger();
+        QCOMPARE(Scenario::Ouvertures(), QStringList{QStringLiteral("https://ex.fr/?q=Zig%20Zag&r=Zig%20Zag")});
+        QVERIFY(mots.isEmpty());
+        item->trigger();   // nothing left to search for
+        QCOMPARE(Scenario::Ouvertures().size(), 1);
+
+        ExecuterPrincipal({QStringLiteral("UPDATE moteurs SET actif=0")});
+        RemplirMenuMoteurs(&menu, &mots);
+        QCOMPARE(menu.actions().size(), 1);
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("** PAS DE MOTEURS ACTIFS **"));
+        mots = QStringLiteral("x");
+        menu.actions().first()->trigger();
+        QCOMPARE(Scenario::Ouvertures().size(), 1);
+    }
+
+    void exportCSV_octets()
+    {
+        GrilleTexte g;
+        g.SetColCount(3);
+        g.SetRowCount(3);
+        g.SetTitres({QStringLiteral("id"), QStringLiteral("Nom"), QStringLiteral("Ville")});
+        g.SetCells(0, 1, QStringLiteral("1"));
+        g.SetCells(1, 1, QStringLiteral("Zébulon;fils"));
+        g.SetCells(2, 1, QStringLiteral("Lyon"));
+        g.SetCells(1, 2, QStringLiteral("Ligne\ndeux"));
+        const QString cible = m_dossier.filePath(QStringLiteral("export.csv"));
+        QVERIFY(EcrireExportCSV(cible, QStringLiteral("Nom;Ville;"), &g, {1, 2}));
+        QFile f(cible);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Nom;Ville;\r\nZ\xC3\xA9" "bulon,fils;Lyon;\r\nLigne\ndeux;;\r\n"));
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Export CSV effectué"));
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention !"));
+
+        QVERIFY(!EcrireExportCSV(m_dossier.filePath(QStringLiteral("absent/x.csv")), QStringLiteral("Nom;"), &g, {1}));
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+    }
+
+    void filtresDeFichiers()
+    {
+        QCOMPARE(FiltreQt(QStringLiteral("Fichiers Ombrelis|*.omb")), QStringLiteral("Fichiers Ombrelis (*.omb *.OMB)"));
+        QCOMPARE(FiltreQt(QStringLiteral("Fichier CSV|*.CSV")), QStringLiteral("Fichier CSV (*.CSV *.csv)"));
+    }
+
+    void parametreNommeRepeteLieUneFois()
+    {
+        NouvelleCollectionOuverte(m_dossier.path());
+        ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('Valise', 'rouge')"),
+                           QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('Tiroir', 'valise bleue')"),
+                           QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('Malle', '100% d''or')")});
+        RequeteSql q(FormPrincipal->SQLite3Connection1);
+        const auto compter = [&](const QString& texte) {
+            q.SetSQL(QStringLiteral("SELECT nom, description from rangement WHERE (nom LIKE :clausewhere) OR "
+                                    "(description LIKE :clausewhere) ORDER By nom"));
+            q.ParamTexte(QStringLiteral("clausewhere"), u'%' + texte + u'%');
+            q.Open();
+            QStringList noms;
+            while (!q.Eof()) {
+                noms << q.ChampTexte(QStringLiteral("nom"));
+                q.Next();
+            }
+            q.Close();
+            return noms;
+        };
+        QCOMPARE(compter(QStringLiteral("valise")), (QStringList{QStringLiteral("Tiroir"), QStringLiteral("Valise")}));
+        QCOMPARE(compter(QStringLiteral("d'or")), QStringList{QStringLiteral("Malle")});
+        QCOMPARE(compter(QStringLiteral("')--")), QStringList());
+        // Ids are bound as integers.
+        q.SetSQL(QStringLiteral("SELECT nom FROM rangement WHERE id=:id"));
+        q.ParamEntier(QStringLiteral(":id"), 2);
+        q.Open();
+        QCOMPARE(q.ChampTexte(QStringLiteral("nom")), QStringLiteral("Tiroir"));
+        q.Close();
+        // A failing statement reports the engine's own text.
+        q.SetSQL(QStringLiteral("SELECT inconnu FROM rangement"));
+        try {
+            q.Open();
+            QFAIL("no failure");
+        } catch (const ErreurBase& e) {
+            QVERIFY(e.Texte().contains(QStringLiteral("inconnu")));
+        }
+    }
+};
+
+OMBRELIS_TEST_MAIN(TestOutils)
+#include "tst_outils.moc"
