@@ -8,6 +8,9 @@
 #include "common/images.h"
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
+#include "reference/gestionauteur.h"
+#include "reference/unit_gestioncategories.h"
+#include "reference/unit_gestionrangements.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -187,6 +190,9 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem3"), [this] { MenuItem3Click(); });
     Brancher(QStringLiteral("MenuItem38"), [this] { MenuItem38Click(); });
     Brancher(QStringLiteral("MenuItem4"), [this] { close(); });
+    Brancher(QStringLiteral("MenuItem7"), [] { GestionRangements->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem6"), [] { Gestioncategories->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem10"), [] { Gestionauteurs->ShowModal(); });
 }
 
 void TFormPrincipal::EtatCollectionOuverte()
