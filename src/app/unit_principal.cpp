@@ -9,7 +9,12 @@
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
 #include "reference/gestionauteur.h"
+#include "reference/unit_exportationcontacts.h"
 #include "reference/unit_gestioncategories.h"
+#include "reference/unit_gestioncontacts.h"
+#include "reference/unit_gestionfournisseurs.h"
+#include "reference/unit_gestionliens.h"
+#include "reference/unit_gestionmoteursderecherche.h"
 #include "reference/unit_gestionrangements.h"
 
 #include <QKeyEvent>
@@ -193,6 +198,17 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem7"), [] { GestionRangements->ShowModal(); });
     Brancher(QStringLiteral("MenuItem6"), [] { Gestioncategories->ShowModal(); });
     Brancher(QStringLiteral("MenuItem10"), [] { Gestionauteurs->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem11"), [] {
+        Gestionfournisseurs->TexteRecherche.clear();
+        Gestionfournisseurs->ShowModal();
+    });
+    Brancher(QStringLiteral("MenuItem12"), [] {
+        Gestioncontacts->TexteRecherche.clear();
+        Gestioncontacts->ShowModal();
+    });
+    Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
 }
 
 void TFormPrincipal::EtatCollectionOuverte()

@@ -1,0 +1,46 @@
+// The supplier editor: creates a supplier, changes one, or shows one read-only.
+// The caller sets the mode (and IdFournisseur outside creation) before showing it.
+#pragma once
+
+#include "common/fenetreedition.h"
+
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+class Teditfournisseur : public FenetreEdition {
+    Q_OBJECT
+public:
+    explicit Teditfournisseur(QWidget* parent = nullptr);
+
+    QString IdFournisseur;   // the record shown, as decimal text (not read in creation)
+
+    QLineEdit* Edit1 = nullptr;    // nom
+    QLineEdit* Edit2 = nullptr;    // nom_contact
+    QLineEdit* Edit3 = nullptr;    // adresse
+    QLineEdit* Edit4 = nullptr;    // adresse_suite
+    QLineEdit* Edit5 = nullptr;    // codepostal
+    QLineEdit* Edit6 = nullptr;    // ville
+    QLineEdit* Edit7 = nullptr;    // pays
+    QLineEdit* Edit8 = nullptr;    // tel
+    QLineEdit* Edit9 = nullptr;    // email
+    QLineEdit* Edit10 = nullptr;   // site
+    QPushButton* BitBtn15 = nullptr;   // visit the site
+    QPushButton* Button1 = nullptr;    // "Valider" / "Retour"
+    QPushButton* Button2 = nullptr;    // "Annuler"
+
+    void Button1Click();
+    void BitBtn15Click();
+
+protected:
+    void FormShow() override;
+
+private:
+    void Charger();
+    void LierChamps(class RequeteSql* q);
+    QList<QLineEdit*> m_edits;
+};
+
+extern Teditfournisseur* editfournisseur;

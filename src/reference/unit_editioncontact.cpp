@@ -1,0 +1,383 @@
+#include "reference/unit_editioncontact.h"
+
+#include "app/unit_principal.h"
+#include "common/basedonnees.h"
+#include "common/bureau.h"
+#include "common/garde.h"
+#include "common/grille.h"
+#include "common/images.h"
+#include "common/remplissage.h"
+#include "dialogs/omdialogs.h"
+#include "reference/unit_gestioncontacts.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+Teditioncontact* editioncontact = nullptr;
+
+namespace {
+struct ChampContact {
+    const char* composant;
+    const char* legende;
+    const char* colonne;
+    int longueur;
+};
+// In the order of the form.
+const ChampContact kChamps[] = {
+    {"Edit2", "Nom du contact :", "nom", 255},
+    {"Edit3", "Adresse :", "adresse", 255},
+    {"Edit4", "Complément adresse :", "adresse_suite", 255},
+    {"Edit5", "Code postal :", "codepostal", 15},
+    {"Edit6", "Ville :", "ville", 255},
+    {"Edit7", "Pays :", "pays", 100},
+    {"Edit8", "Tél :", "tel", 100},
+    {"Edit12", "Fax :", "fax", 100},
+    {"Edit9", "Email :", "email", 255},
+    {"Edit10", "Site internet :", "site", 255},
+    {"Edit11", "Commentaire :", "commentaire", 255},
+    {"Edit13", "SIRET :", "siret", 20},
+};
+struct CaseContact {
+    const char* composant;
+    const char* legende;
+    const char* colonne;
+};
+const CaseContact kCases[] = {
+    {"CheckBox1", "Artiste", "isArtiste"},
+    {"CheckBox2", "Client", "isClient"},
+    {"CheckBox3", "Prospection commerciale", "isProspection"},
+    {"CheckBox4", "Administration", "isAdministration"},
+};
+
+QPushButton* bouton(QWidget* parent, const char* nom, const QString& legende)
+{
+    auto* b = new QPushButton(legende, parent);
+    b->setObjectName(QString::fromUtf8(nom));
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+Teditioncontact::Teditioncontact(QWidget* parent) : FenetreEdition(parent)
+{
+    setObjectName(QStringLiteral("editioncontact"));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    // "Contact"
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto* formulaire = new QFormLayout;
+    for (const ChampContact& c : kChamps) {
+        auto* e = new QLineEdit(TabSheet1);
+        e->setObjectName(QString::fromUtf8(c.composant));
+        e->setMaxLength(c.longueur);
+        e->setMinimumWidth(320);
+        m_edits.append(e);
+        if (QByteArray(c.composant) == "Edit10") {
+            BitBtn15 = new QPushButton(TabSheet1);
+            BitBtn15->setObjectName(QStringLiteral("BitBtn15"));
+            BitBtn15->setIcon(QIcon(ImageEnregistree(QStringLiteral("search"))));
+            BitBtn15->setToolTip(QStringLiteral("Visiter le site internet"));
+            BitBtn15->setAutoDefault(false);
+            auto* ligne = new QHBoxLayout;
+            ligne->addWidget(e);
+            ligne->addWidget(BitBtn15);
+            formulaire->addRow(QString::fromUtf8(c.legende), ligne);
+        } else {
+            formulaire->addRow(QString::fromUtf8(c.legende), e);
+        }
+    }
+    Edit2 = m_edits[0];
+    Edit3 = m_edits[1];
+    Edit4 = m_edits[2];
+    Edit5 = m_edits[3];
+    Edit6 = m_edits[4];
+    Edit7 = m_edits[5];
+    Edit8 = m_edits[6];
+    Edit12 = m_edits[7];
+    Edit9 = m_edits[8];
+    Edit10 = m_edits[9];
+    Edit11 = m_edits[10];
+    Edit13 = m_edits[11];
+
+    auto* types = new QGroupBox(QStringLiteral("Type de contact :"), TabSheet1);
+    auto* disposition = new QVBoxLayout(types);
+    for (const CaseContact& c : kCases) {
+        auto* cb = new QCheckBox(QString::fromUtf8(c.legende), types);
+        cb->setObjectName(QString::fromUtf8(c.composant));
+        disposition->addWidget(cb);
+        m_cases.append(cb);
+    }
+    CheckBox1 = m_cases[0];
+    CheckBox2 = m_cases[1];
+    CheckBox3 = m_cases[2];
+    CheckBox4 = m_cases[3];
+    auto* page1 = new QHBoxLayout(TabSheet1);
+    page1->addLayout(formulaire);
+    page1->addWidget(types, 0, Qt::AlignTop);
+
+    // "Emprunts"
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    StringGrid4 = new GrilleTexte(TabSheet2);
+    StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
+    StringGrid4->SetColCount(3);
+    StringGrid4->SetTitres({QStringLiteral("id"), QStringLiteral("Emprunts en cours"), QStringLiteral("Type")});
+    StringGrid4->SetColonneCachee(0, true);
+    StringGrid4->SetColonnesRemplissantLaLargeur(true);
+    (new QVBoxLayout(TabSheet2))->addWidget(StringGrid4);
+
+    // "Routines vues"
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    StringGrid5 = new GrilleTexte(TabSheet3);
+    StringGrid5->setObjectName(QStringLiteral("StringGrid5"));
+    StringGrid5->SetColCount(2);
+    StringGrid5->SetTitres({QStringLiteral("id"), QStringLiteral("Routines vues")});
+    StringGrid5->SetColonneCachee(0, true);
+    StringGrid5->SetColonnesRemplissantLaLargeur(true);
+    (new QVBoxLayout(TabSheet3))->addWidget(StringGrid5);
+
+    PageControl1->addTab(TabSheet1, QStringLiteral("Contact"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Emprunts"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Routines vues"));
+
+    Button1 = bouton(this, "Button1", QStringLiteral("Valider"));
+    Button2 = bouton(this, "Button2", QStringLiteral("Annuler"));
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(Button1);
+    boutons->addWidget(Button2);
+    auto* tout = new QVBoxLayout(this);
+    tout->addWidget(PageControl1);
+    tout->addLayout(boutons);
+    tout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Sur(Edit2, &QLineEdit::textChanged, this, [this] {
+        // A read-only record keeps its "Retour" button usable whatever its name.
+        if (!ModeConsultation)
+            Button1->setEnabled(!Edit2->text().isEmpty());
+    });
+    Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Sur(Button2, &QPushButton::clicked, this, [this] { reject(); });
+    Sur(BitBtn15, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
+    Sur(StringGrid4, &GrilleTexte::DoubleClic, this, [this] { StringGrid4DblClick(); });
+    Sur(StringGrid5, &GrilleTexte::DoubleClic, this, [this] { StringGrid5DblClick(); });
+}
+
+void Teditioncontact::FormShow()
+{
+    const int pageEmprunts = PageControl1->indexOf(TabSheet2);
+    const int pageRoutines = PageControl1->indexOf(TabSheet3);
+    for (QLineEdit* e : m_edits)
+        e->setReadOnly(ModeConsultation);
+    for (QCheckBox* cb : m_cases)
+        cb->setEnabled(!ModeConsultation);
+    Button2->setVisible(!ModeConsultation);
+    // What is lent and what was seen exists only for a contact already stored.
+    for (int page : {pageEmprunts, pageRoutines}) {
+        PageControl1->setTabVisible(page, !ModeCreation);
+        PageControl1->setTabEnabled(page, !ModeCreation);
+    }
+    PageControl1->setCurrentWidget(TabSheet1);
+    StringGrid4->SetRowCount(1);
+    StringGrid5->SetRowCount(1);
+
+    if (ModeCreation) {
+        for (QLineEdit* e : m_edits)
+            e->clear();
+        for (QCheckBox* cb : m_cases)
+            cb->setChecked(false);
+        Button1->setText(QStringLiteral("Valider"));
+        Button1->setEnabled(false);
+        setWindowTitle(QStringLiteral("Nouveau contact"));
+    } else if (ModeConsultation) {
+        Button1->setText(QStringLiteral("Retour"));
+        Button1->setEnabled(true);
+        setWindowTitle(QStringLiteral("Visualisation d'un contact"));
+        Garder([this] { Charger(); });
+    } else {
+        Button1->setText(QStringLiteral("Valider"));
+        Button1->setEnabled(true);
+        setWindowTitle(QStringLiteral("Edition d'un contact"));
+        Garder([this] { Charger(); });
+    }
+    Edit2->setFocus();
+}
+
+void Teditioncontact::Charger()
+{
+    const qint64 id = IdContact.toLongLong();
+    RequeteSql* q = FormPrincipal->SQLQuery1;
+    q->ClearSQL();
+    q->SetSQL(QStringLiteral("SELECT * from contacts WHERE id=:id"));
+    q->ParamEntier(QStringLiteral(":id"), id);
+    q->Open();
+    while (!q->Eof()) {
+        for (int i = 0; i < m_edits.size(); ++i)
+            m_edits[i]->setText(q->ChampTexte(QString::fromUtf8(kChamps[i].colonne)));
+        for (int i = 0; i < m_cases.size(); ++i)
+            m_cases[i]->setChecked(q->ChampTexte(QString::fromUtf8(kCases[i].colonne)) == QLatin1String("1"));
+        q->Next();
+    }
+    ChargerEmprunts(id);
+    ChargerRoutinesVues(id);
+    q->Close();
+}
+
+void Teditioncontact::ChargerEmprunts(qint64 id)
+{
+    RequeteSql* q = FormPrincipal->SQLQuery1;
+    q->ClearSQL();
+    q->SetSQL(QStringLiteral("SELECT id,nom from materiels WHERE id_pret=:id  ORDER By nom"));
+    q->ParamEntier(QStringLiteral(":id"), id);
+    q->Open();
+    int n = RemplirGrilleDepuisRequete(StringGrid4, *q, {QStringLiteral("id"), QStringLiteral("nom"), QString()},
+                                       [this](int ligne) { StringGrid4->SetCells(2, ligne, QStringLiteral("Materiel")); });
+
+    // The documents follow the props in the same grid.
+    q->ClearSQL();
+    q->SetSQL(QStringLiteral("SELECT id,nom from medias WHERE id_pret=:id  ORDER By nom"));
+    q->ParamEntier(QStringLiteral(":id"), id);
+    q->Open();
+    StringGrid4->BeginUpdate();
+    try {
+        while (!q->Eof()) {
+            ++n;
+            if (n >= StringGrid4->RowCount())
+                StringGrid4->SetRowCount(2 * n);
+            StringGrid4->SetCells(0, n, q->ChampTexte(QStringLiteral("id")));
+            StringGrid4->SetCells(1, n, q->ChampTexte(QStringLiteral("nom")));
+            StringGrid4->SetCells(2, n, QStringLiteral("Documentation"));
+            q->Next();
+        }
+    } catch (...) {
+        StringGrid4->SetRowCount(n + 1);
+        StringGrid4->EndUpdate();
+        throw;
+    }
+    StringGrid4->SetRowCount(n + 1);
+    StringGrid4->EndUpdate();
+}
+
+void Teditioncontact::ChargerRoutinesVues(qint64 id)
+{
+    RequeteSql* q = FormPrincipal->SQLQuery1;
+    q->ClearSQL();
+    q->SetSQL(QStringLiteral("SELECT routines.id as id,routines.nom as nom from lnk_spectateurs,routines WHERE lnk_spectateurs.id_spectateur=:id AND lnk_spectateurs.id_dest=routines.id  ORDER By nom"));
+    q->ParamEntier(QStringLiteral(":id"), id);
+    q->Open();
+    RemplirGrilleDepuisRequete(StringGrid5, *q, {QStringLiteral("id"), QStringLiteral("nom")});
+}
+
+void Teditioncontact::LierChamps(RequeteSql* q)
+{
+    for (int i = 0; i < m_edits.size(); ++i)
+        q->ParamTexte(u':' + QString::fromUtf8(kChamps[i].colonne), m_edits[i]->text());
+    for (int i = 0; i < m_cases.size(); ++i)
+        q->ParamTexte(u':' + QString::fromUtf8(kCases[i].colonne),
+                      m_cases[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void Teditioncontact::Button1Click()
+{
+    if (ModeConsultation) {
+        accept();
+        return;
+    }
+    Edit2->setText(Edit2->text().trimmed());
+    if (Edit2->text().isEmpty()) {
+        Button1->setEnabled(false);
+        return;
+    }
+
+    RequeteSql* q = FormPrincipal->SQLQuery1;
+    q->ClearSQL();
+    if (ModeCreation) {
+        q->SetSQL(QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE"));
+    } else {
+        q->SetSQL(QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
+        q->ParamEntier(QStringLiteral(":id"), IdContact.toLongLong());
+    }
+    q->ParamTexte(QStringLiteral(":nom"), Edit2->text());
+    q->Open();
+    const qint64 nb = q->ChampEntier(QStringLiteral("nb"));
+    q->Close();
+    if (nb > 0) {
+        MyShowError(QStringLiteral("Ce contact existe déjà !"));
+        return;
+    }
+
+    q->ClearSQL();
+    if (ModeCreation) {
+        q->SetSQL(QStringLiteral("INSERT INTO contacts ( nom,commentaire,adresse,adresse_suite,codepostal,ville,pays,tel,email,site,isArtiste,isProspection,isClient,isAdministration,fax,siret ) VALUES ( :nom,:commentaire,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site,:isArtiste,:isProspection,:isClient,:isAdministration,:fax,:siret )"));
+    } else {
+        q->SetSQL(QStringLiteral("UPDATE contacts SET nom = :nom,commentaire = :commentaire,adresse = :adresse,adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,tel = :tel,email = :email,site = :site,isArtiste = :isArtiste,isProspection = :isProspection,isClient = :isClient,isAdministration = :isAdministration, fax=:fax, siret=:siret WHERE id=:id  "));
+        q->ParamEntier(QStringLiteral(":id"), IdContact.toLongLong());
+    }
+    LierChamps(q);
+    q->ExecSQL();
+    FormPrincipal->SQLTransaction1->Commit();
+    q->Close();
+    accept();
+
+    Gestioncontacts->RafraichirEnGardantLaLigne();
+}
+
+void Teditioncontact::BitBtn15Click()
+{
+    if (!Edit10->text().isEmpty())
+        OuvrirDansNavigateur(Edit10->text());
+}
+
+// A read-only contact is itself shown from another editor: it opens nothing more.
+void Teditioncontact::StringGrid4DblClick()
+{
+    if (ModeConsultation || !StringGrid4->EnregistrementSelectionne(1))
+        return;
+    const int ligne = StringGrid4->Row();
+    const qint64 id = StringGrid4->Cells(0, ligne).toLongLong();
+    if (StringGrid4->Cells(2, ligne) == QLatin1String("Materiel"))
+        OuvrirMaterielEnConsultation(id);
+    else if (StringGrid4->Cells(2, ligne) == QLatin1String("Documentation"))
+        OuvrirMediaEnConsultation(id);
+}
+
+void Teditioncontact::StringGrid5DblClick()
+{
+    if (ModeConsultation || !StringGrid5->EnregistrementSelectionne(1))
+        return;
+    OuvrirRoutineEnConsultation(StringGrid5->Cells(0, StringGrid5->Row()).toLongLong());
+}
+
+// The equipment editor is not part of the program yet. When it joins, this shows it
+// read-only on `idMateriel`, without navigation, with its borrower button hidden
+// while it is open (the borrower is this contact).
+void Teditioncontact::OuvrirMaterielEnConsultation(qint64 idMateriel)
+{
+    Q_UNUSED(idMateriel);
+}
+
+// The documentation editor is not part of the program yet. When it joins, this shows
+// it read-only on `idMedia`, without navigation, with its borrower button hidden
+// while it is open.
+void Teditioncontact::OuvrirMediaEnConsultation(qint64 idMedia)
+{
+    Q_UNUSED(idMedia);
+}
+
+// The routine editor is not part of the program yet. When it joins, this shows it
+// read-only on `idRoutine`, without navigation, with its "opened from a contact"
+// flag set while it is open.
+void Teditioncontact::OuvrirRoutineEnConsultation(qint64 idRoutine)
+{
+    Q_UNUSED(idRoutine);
+}
