@@ -1,0 +1,212 @@
+#include "reference/unit_editionlien.h"
+
+#include "app/unit_principal.h"
+#include "common/basedonnees.h"
+#include "common/bureau.h"
+#include "common/garde.h"
+#include "common/images.h"
+#include "common/outils.h"
+#include "dialogs/omdialogs.h"
+#include "reference/unit_gestionliens.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TEditionlien* Editionlien = nullptr;
+
+TEditionlien::TEditionlien()
+{
+    setObjectName(QStringLiteral("Editionlien"));
+    resize(620, 380);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(255);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setMaxLength(255);
+    BitBtn12 = new QPushButton(this);
+    BitBtn12->setObjectName(QStringLiteral("BitBtn12"));
+    BitBtn12->setIcon(ImageEnregistree(QStringLiteral("find")));
+    BitBtn12->setToolTip(QStringLiteral("Visiter le site internet"));
+    BitBtn12->setAutoDefault(false);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(false);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFont(QFont(QStringLiteral("Arial")));
+
+    BitBtn14 = new QPushButton(this);
+    BitBtn14->setObjectName(QStringLiteral("BitBtn14"));
+    BitBtn14->setIcon(ImageEnregistree(QStringLiteral("arrow_left")));
+    BitBtn14->setAutoDefault(false);
+    BitBtn3 = new QPushButton(this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setIcon(ImageEnregistree(QStringLiteral("arrow_right")));
+    BitBtn3->setAutoDefault(false);
+    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    Button1 = new QPushButton(QStringLiteral("Valider"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    Button1->setEnabled(false);
+
+    auto* champs = new QGridLayout;
+    champs->addWidget(new QLabel(QStringLiteral("Nom :"), this), 0, 0);
+    champs->addWidget(Edit1, 0, 1, 1, 2);
+    champs->addWidget(new QLabel(QStringLiteral("URL :"), this), 1, 0);
+    champs->addWidget(Edit2, 1, 1);
+    champs->addWidget(BitBtn12, 1, 2);
+    champs->addWidget(new QLabel(QStringLiteral("Description :"), this), 2, 0, Qt::AlignTop);
+    champs->addWidget(Memo1, 2, 1, 1, 2);
+    auto* boutons = new QHBoxLayout;
+    boutons->addWidget(BitBtn14);
+    boutons->addWidget(BitBtn3);
+    boutons->addStretch();
+    boutons->addWidget(Button2);
+    boutons->addWidget(Button1);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(champs, 1);
+    l->addLayout(boutons);
+
+    Sur(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    Sur(Edit2, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    Sur(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
+    Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Sur(Button2, &QPushButton::clicked, this, [this] { reject(); });
+    Sur(BitBtn14, &QPushButton::clicked, this, [this] {
+        AllerPrecedent = true;
+        Button1Click();
+    });
+    Sur(BitBtn3, &QPushButton::clicked, this, [this] {
+        AllerSuivant = true;
+        Button1Click();
+    });
+}
+
+void TEditionlien::FormShow()
+{
+    AllerPrecedent = false;
+    AllerSuivant = false;
+    const bool lectureSeule = ModeConsultation;
+    Edit1->setReadOnly(lectureSeule);
+    Edit2->setReadOnly(lectureSeule);
+    Memo1->setReadOnly(lectureSeule);
+    if (ModeConsultation) {
+        BitBtn3->setToolTip(QStringLiteral("Afficher la fiche suivante"));
+        BitBtn14->setToolTip(QStringLiteral("Afficher la fiche précédente"));
+        BitBtn14->setVisible(APrecedent);
+        BitBtn14->setEnabled(APrecedent);
+        BitBtn3->setVisible(ASuivant);
+        BitBtn3->setEnabled(ASuivant);
+        Button2->hide();
+        Button1->setText(QStringLiteral("Retour"));
+        Button1->setEnabled(true);
+        setWindowTitle(QStringLiteral("Visualisation d'un lien internet"));
+        ChargerLien();
+        return;
+    }
+    BitBtn14->hide();
+    BitBtn3->hide();
+    Button2->show();
+    Button1->setText(QStringLiteral("Valider"));
+    if (ModeCreation) {
+        Edit1->clear();
+        Edit2->clear();
+        Memo1->clear();
+        Button1->setEnabled(false);
+        setWindowTitle(QStringLiteral("Création d'un nouveau lien internet"));
+        IdLien = CalculerProchainId(QStringLiteral("bookmarks"));
+        FormPrincipal->SQLQuery1->Close();
+    } else if (ModeEdition) {
+        Button1->setEnabled(true);
+        setWindowTitle(QStringLiteral("Edition d'un lien internet"));
+        ChargerLien();
+    }
+}
+
+void TEditionlien::ChargerLien()
+{
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT * from bookmarks WHERE id=:id"));
+    q.ParamEntier(QStringLiteral(":id"), IdLien);
+    q.Open();
+    while (!q.Eof()) {
+        Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
+        Edit2->setText(q.ChampTexte(QStringLiteral("url")));
+        Memo1->setPlainText(q.ChampTexte(QStringLiteral("description")));
+        q.Next();
+    }
+    q.Close();
+}
+
+void TEditionlien::Edit1Change()
+{
+    // Read-only viewing always keeps "Retour" usable, whatever the record holds.
+    if (ModeConsultation)
+        return;
+    Button1->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty());
+}
+
+void TEditionlien::BitBtn12Click()
+{
+    if (!Edit2->text().isEmpty())
+        OuvrirDansNavigateur(Edit2->text());
+}
+
+void TEditionlien::Button1Click()
+{
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    if (ModeConsultation) {
+        q.Close();
+        accept();
+        return;
+    }
+    Edit1->setText(Edit1->text().trimmed());
+    const QString nom = Edit1->text();
+    if (nom.isEmpty()) {
+        Button1->setEnabled(false);
+        return;
+    }
+
+    q.Close();
+    if (ModeCreation) {
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from bookmarks WHERE nom=:nom COLLATE NOCASE"));
+    } else {
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from bookmarks WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
+        q.ParamEntier(QStringLiteral(":id"), IdLien);
+    }
+    q.ParamTexte(QStringLiteral(":nom"), nom);
+    q.Open();
+    if (q.ChampEntier(QStringLiteral("nb")) != 0) {
+        MyShowError(QStringLiteral("Un lien portant ce nom existe déjà !"));
+        q.Close();
+        return;
+    }
+    q.Close();
+    q.ClearSQL();
+    if (ModeCreation)
+        q.SetSQL(QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (:id,:nom,:url,:description)"));
+    else
+        q.SetSQL(QStringLiteral("UPDATE bookmarks SET nom=:nom,description=:description,url=:url WHERE id=:id  "));
+    q.ParamEntier(QStringLiteral(":id"), IdLien);
+    q.ParamTexte(QStringLiteral(":nom"), nom);
+    q.ParamTexte(QStringLiteral(":url"), Edit2->text());
+    q.ParamTexte(QStringLiteral(":description"), Memo1->toPlainText());
+    q.ExecSQL();
+    FormPrincipal->SQLTransaction1->Commit();
+    q.Close();
+    accept();
+
+    // A new link is shown with the whole list, so that it can be seen.
+    if (ModeCreation)
+        Gestionliens->TexteRecherche.clear();
+    Gestionliens->RafraichirEnGardantLaLigne();
+}

@@ -1,0 +1,176 @@
+#include "reference/unit_editionmoteurderecherche.h"
+
+#include "app/unit_principal.h"
+#include "common/basedonnees.h"
+#include "common/garde.h"
+#include "common/outils.h"
+#include "dialogs/omdialogs.h"
+#include "reference/unit_gestionmoteursderecherche.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TEditionmoteurderecherche* Editionmoteurderecherche = nullptr;
+
+TEditionmoteurderecherche::TEditionmoteurderecherche()
+{
+    setObjectName(QStringLiteral("Editionmoteurderecherche"));
+    resize(560, 230);
+
+    auto* panneau = new QFrame(this);
+    panneau->setObjectName(QStringLiteral("Panel1"));
+    panneau->setFrameShape(QFrame::StyledPanel);
+    Edit1 = new QLineEdit(panneau);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(50);
+    Edit2 = new QLineEdit(panneau);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setMaxLength(255);
+    Label3 = new QLabel(QStringLiteral("Remplacer le mot-clé de recherche dans l'URL par le mot clé [_SEARCH_]"), panneau);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setStyleSheet(QStringLiteral("color: red;"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Activer ce moteur pour les recherches"), panneau);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Label4 = new QLabel(QStringLiteral("L'URL doit commencer par http:// ou https://"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: red;"));
+    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    Button1 = new QPushButton(QStringLiteral("Valider"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    Button1->setEnabled(false);
+
+    auto* champs = new QGridLayout(panneau);
+    champs->addWidget(new QLabel(QStringLiteral("Nom :"), panneau), 0, 0);
+    champs->addWidget(Edit1, 0, 1);
+    champs->addWidget(new QLabel(QStringLiteral("URL :"), panneau), 1, 0);
+    champs->addWidget(Edit2, 1, 1);
+    champs->addWidget(Label3, 2, 1);
+    champs->addWidget(CheckBox1, 3, 1);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(Button2);
+    boutons->addWidget(Button1);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(panneau);
+    l->addWidget(Label4);
+    l->addLayout(boutons);
+
+    Sur(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    Sur(Edit2, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Sur(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TEditionmoteurderecherche::FormShow()
+{
+    Edit1->setReadOnly(false);
+    Edit2->setReadOnly(false);
+    CheckBox1->setEnabled(true);
+    Button2->show();
+    Button1->setText(QStringLiteral("Valider"));
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    if (ModeCreation) {
+        Edit1->clear();
+        Edit2->clear();
+        CheckBox1->setChecked(false);
+        Button1->setEnabled(false);
+        setWindowTitle(QStringLiteral("Création d'un nouveau moteur de recherche"));
+        IdMoteur = CalculerProchainId(QStringLiteral("moteurs"));
+        q.Close();
+    } else if (ModeEdition) {
+        CheckBox1->setChecked(false);
+        Button1->setEnabled(true);
+        setWindowTitle(QStringLiteral("Edition d'un moteur de recherche"));
+        q.Close();
+        q.SetSQL(QStringLiteral("SELECT * from moteurs WHERE id=:id"));
+        q.ParamEntier(QStringLiteral(":id"), IdMoteur);
+        q.Open();
+        while (!q.Eof()) {
+            Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
+            Edit2->setText(q.ChampTexte(QStringLiteral("url")));
+            CheckBox1->setChecked(q.ChampEntier(QStringLiteral("actif")) == 1);
+            q.Next();
+        }
+        q.Close();
+    }
+}
+
+bool TEditionmoteurderecherche::AdresseAcceptable(const QString& url)
+{
+    // Blanks typed before the address are removed on saving: they do not make the
+    // address unacceptable.
+    qsizetype debut = 0;
+    while (debut < url.size() && url.at(debut).isSpace())
+        ++debut;
+    const QString adresse = url.mid(debut);
+    if (adresse.toUtf8().size() < 8)
+        return false;
+    const QString majuscules = MajusculesAscii(adresse);
+    return majuscules.startsWith(QLatin1String("HTTP://")) || majuscules.startsWith(QLatin1String("HTTPS://"));
+}
+
+void TEditionmoteurderecherche::Edit1Change()
+{
+    Button1->setEnabled(!Edit1->text().isEmpty() && AdresseAcceptable(Edit2->text()));
+}
+
+void TEditionmoteurderecherche::Button2Click()
+{
+    FormPrincipal->SQLQuery1->Close();
+    reject();
+}
+
+void TEditionmoteurderecherche::Button1Click()
+{
+    Edit1->setText(Edit1->text().trimmed());
+    Edit2->setText(Edit2->text().trimmed().replace(u' ', QStringLiteral("%20")));
+    const QString nom = Edit1->text();
+    if (nom.isEmpty()) {
+        Button1->setEnabled(false);
+        return;
+    }
+
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    q.Close();
+    if (ModeCreation) {
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from moteurs WHERE nom=:nom COLLATE NOCASE"));
+    } else {
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from moteurs WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
+        q.ParamEntier(QStringLiteral(":id"), IdMoteur);
+    }
+    q.ParamTexte(QStringLiteral(":nom"), nom);
+    q.Open();
+    if (q.ChampEntier(QStringLiteral("nb")) != 0) {
+        MyShowError(QStringLiteral("Un moteur portant ce nom existe déjà !"));
+        q.Close();
+        return;
+    }
+    q.Close();
+    q.ClearSQL();
+    if (ModeCreation)
+        q.SetSQL(QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (:id,:nom,:url,:actif)"));
+    else
+        q.SetSQL(QStringLiteral("UPDATE moteurs SET nom=:nom,actif=:actif,url=:url WHERE id=:id  "));
+    q.ParamEntier(QStringLiteral(":id"), IdMoteur);
+    q.ParamTexte(QStringLiteral(":nom"), nom);
+    q.ParamTexte(QStringLiteral(":url"), Edit2->text());
+    q.ParamEntier(QStringLiteral(":actif"), CheckBox1->isChecked() ? 1 : 0);
+    q.ExecSQL();
+    FormPrincipal->SQLTransaction1->Commit();
+    q.Close();
+    accept();
+
+    // A new engine is shown with the whole list, so that it can be seen.
+    if (ModeCreation)
+        Gestionmoteursderecherche->TexteRecherche.clear();
+    Gestionmoteursderecherche->RafraichirEnGardantLaLigne();
+}

@@ -1,0 +1,44 @@
+// One web search engine: its name, its address template and whether the editors'
+// search menus offer it.
+#pragma once
+
+#include "common/fenetre.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TEditionmoteurderecherche : public FenetreModale {
+    Q_OBJECT
+public:
+    TEditionmoteurderecherche();
+
+    qint64 IdMoteur = 0;
+    bool ModeCreation = false;
+    bool ModeEdition = false;
+
+    QLineEdit* Edit1 = nullptr;      // name
+    QLineEdit* Edit2 = nullptr;      // address template
+    QLabel* Label3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;  // active
+    QLabel* Label4 = nullptr;
+    QPushButton* Button1 = nullptr;  // "Valider"
+    QPushButton* Button2 = nullptr;  // "Annuler"
+
+    void Button1Click();
+    void Button2Click();
+
+    // Whether a template may be saved: it must start with "http://" or "https://"
+    // (letters A-Z in any case) once its leading blanks are set aside, and be at
+    // least 8 bytes long.
+    static bool AdresseAcceptable(const QString& url);
+
+protected:
+    void FormShow() override;
+
+private:
+    void Edit1Change();
+};
+
+extern TEditionmoteurderecherche* Editionmoteurderecherche;
