@@ -6,6 +6,11 @@
 #include "common/grille.h"
 #include "common/images.h"
 #include "common/remplissage.h"
+#include "reference/unit_assistantauteur.h"
+#include "reference/unit_assistantcategories.h"
+#include "reference/unit_assistantrangement.h"
+#include "reference/unit_editfournisseur.h"
+#include "reference/unit_editioncontact.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,16 +62,11 @@ SelecteurEnregistrement::SelecteurEnregistrement(const QString& nomObjet, const 
 
     StringGrid1 = new GrilleTexte(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    if (m_colonneCreateur) {
-        StringGrid1->SetColCount(3);
-        StringGrid1->SetTitres({QStringLiteral("ID"), QStringLiteral("Selection"), QStringLiteral("Créateur")});
+    StringGrid1->SetColCount(m_colonneCreateur ? 3 : 2);
+    PoserTitres();
+    if (m_colonneCreateur)
         StringGrid1->SetColonneCachee(2, true);
-        StringGrid1->SetTriParTitre(true);
-    } else {
-        StringGrid1->SetColCount(2);
-        StringGrid1->SetTitres({QStringLiteral("ID"), QStringLiteral("Selection")});
-        StringGrid1->SetTriParTitre(false);
-    }
+    StringGrid1->SetTriParTitre(m_colonneCreateur);
     StringGrid1->SetColonneCachee(0, true);
     StringGrid1->SetColonnesRemplissantLaLargeur(true);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -100,6 +100,14 @@ SelecteurEnregistrement::SelecteurEnregistrement(const QString& nomObjet, const 
 
 SelecteurEnregistrement::~SelecteurEnregistrement() = default;
 
+void SelecteurEnregistrement::PoserTitres()
+{
+    QStringList titres{QStringLiteral("ID"), QStringLiteral("Selection")};
+    if (m_colonneCreateur)
+        titres << QStringLiteral("Créateur");
+    StringGrid1->SetTitres(titres);
+}
+
 bool SelecteurEnregistrement::ColonneTriValide(const QString& colonne)
 {
     if (colonne.isEmpty())
@@ -129,7 +137,9 @@ qint64 SelecteurEnregistrement::Selectionner(const QString& requeteTout, const Q
     Edit1->setFixedWidth(avecAjout ? kLargeurRechercheAvecAjout : kLargeurRechercheSeule);
 
     TypeAjout = typeAjout;
+    // The previous call's rows go; the titles stay.
     StringGrid1->Vider();
+    PoserTitres();
     RequeteTout = requeteTout;
     RequeteRecherche = requeteRecherche;
     ChampTri = champTri;
@@ -211,6 +221,23 @@ void SelecteurEnregistrement::RemplirSelonRecherche()
 void SelecteurEnregistrement::BitBtn1Click()
 {
     switch (TypeAjout) {
+    case 1:
+        AssistantRangement->ShowModal();
+        break;
+    case 2:
+        Assistantcategories->ShowModal();
+        break;
+    case 3:
+        Assistantauteur->ShowModal();
+        break;
+    case 4:
+        editioncontact->DefinirModeCreation();
+        editioncontact->ShowModal();
+        break;
+    case 5:
+        editfournisseur->DefinirModeCreation();
+        editfournisseur->ShowModal();
+        break;
     default:
         return;
     }

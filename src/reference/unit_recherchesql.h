@@ -71,6 +71,7 @@ private:
     void Button1Click();
     void Button2Click();
     void StringGrid1DblClick();
+    void PoserTitres();
     bool LigneValide() const;
     qint64 IdLigneSelectionnee() const;
 
