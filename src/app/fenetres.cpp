@@ -11,6 +11,7 @@
 #include "reference/unit_editioncontact.h"
 #include "reference/unit_editionlien.h"
 #include "reference/unit_editionmoteurderecherche.h"
+#include "reference/unit_editiontechnique.h"
 #include "reference/unit_exportationcontacts.h"
 #include "reference/unit_gestioncategories.h"
 #include "reference/unit_gestioncontacts.h"
@@ -18,6 +19,7 @@
 #include "reference/unit_gestionliens.h"
 #include "reference/unit_gestionmoteursderecherche.h"
 #include "reference/unit_gestionrangements.h"
+#include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesql.h"
 #include "reference/unit_recherchesqlauteur.h"
 
@@ -40,6 +42,8 @@ void CreerFenetres()
     Gestionliens = new TGestionliens;                   // 36
     Editionlien = new TEditionlien;                     // 37
     Exportationcontacts = new TExportationcontacts;     // 42
+    Gestiontechniques = new TGestiontechniques;         // 43
+    Editiontechnique = new TEditiontechnique;           // 44
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
     Gestionmoteursderecherche = new TGestionmoteursderecherche; // 58
     Editionmoteurderecherche = new TEditionmoteurderecherche; // 59

@@ -16,6 +16,7 @@
 #include "reference/unit_gestionliens.h"
 #include "reference/unit_gestionmoteursderecherche.h"
 #include "reference/unit_gestionrangements.h"
+#include "reference/unit_gestiontechniques.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -198,6 +199,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem7"), [] { GestionRangements->ShowModal(); });
     Brancher(QStringLiteral("MenuItem6"), [] { Gestioncategories->ShowModal(); });
     Brancher(QStringLiteral("MenuItem10"), [] { Gestionauteurs->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem50"), [] { Gestiontechniques->ShowModal(); });
     Brancher(QStringLiteral("MenuItem11"), [] {
         Gestionfournisseurs->TexteRecherche.clear();
         Gestionfournisseurs->ShowModal();
