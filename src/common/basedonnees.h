@@ -83,6 +83,8 @@ public:
     bool Active() const { return m_actif; }
     bool Eof() const { return !m_actif || !m_surLigne; }
     void Next();
+    // The rows were read past the end by other means (the fast grid fill).
+    void MarquerFin() { m_surLigne = false; }
     int RowsAffected() const { return m_lignesTouchees; }
 
     bool AChamp(const QString& nom) const;

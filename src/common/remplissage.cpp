@@ -3,8 +3,54 @@
 #include "common/basedonnees.h"
 #include "common/grille.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QVector>
+#include <sqlite3.h>
+
+namespace {
+// The statement of the SQLite driver, when the query runs on it.
+sqlite3_stmt* instructionSqlite(RequeteSql& q)
+{
+    const QSqlResult* r = q.Brut().result();
+    if (!r)
+        return nullptr;
+    const QVariant h = r->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+// Reads the rows straight from the SQLite statement, which stands on the query's
+// current row: the driver's per-row copy of every value is what makes large lists
+// slow, and a list only needs the text of its cells.
+int remplirDirectement(GrilleTexte* grille, RequeteSql& q, sqlite3_stmt* st, const QVector<int>& index)
+{
+    int n = 0;
+    for (;;) {
+        ++n;
+        if (n >= grille->RowCount())
+            grille->SetRowCount(2 * n);
+        for (int c = 0; c < index.size(); ++c) {
+            if (index[c] < 0) {
+                grille->SetCells(c, n, QString());
+                continue;
+            }
+            const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(st, index[c]));
+            const int taille = sqlite3_column_bytes(st, index[c]);
+            grille->SetCells(c, n, texte ? QString::fromUtf8(texte, taille) : QString());
+        }
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            continue;
+        q.MarquerFin();
+        if (rc != SQLITE_DONE)
+            throw ErreurBase(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+        return n;
+    }
+}
+} // namespace
 
 int RemplirGrilleDepuisRequete(GrilleTexte* grille, RequeteSql& q, const QStringList& champs,
                                const std::function<void(int ligne)>& parLigne)
@@ -21,6 +67,9 @@ int RemplirGrilleDepuisRequete(GrilleTexte* grille, RequeteSql& q, const QString
     grille->BeginUpdate();
     grille->SetRowCount(1);
     try {
+        sqlite3_stmt* st = parLigne ? nullptr : instructionSqlite(q);
+        if (st && !q.Eof())
+            n = remplirDirectement(grille, q, st, index);
         while (!q.Eof()) {
             ++n;
             if (n >= grille->RowCount())
