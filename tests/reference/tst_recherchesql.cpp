@@ -2,6 +2,7 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/fenetreedition.h"
 #include "common/grille.h"
 #include "reference/unit_assistantrangement.h"
 #include "reference/unit_recherchesql.h"
@@ -235,7 +236,7 @@ private slots:
         }, kToutSpecial, kRechSpecial);
         QCOMPARE(lus, attendus);
         QCOMPARE(titre, kAffectation);
-        QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT count(*) FROM rangement")).toInt(), 12008);
+        QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT count(*) FROM rangement WHERE description='special'")).toInt(), 6);
     }
 
     // How the picker is left, what it returns, and whether the main window's shared
@@ -421,6 +422,60 @@ private slots:
         QVERIFY(!recherchesql->isVisible());
         QVERIFY(!RechercheSQLAuteur->isVisible());
         QVERIFY(SelecteurEnregistrement::ColonneTriValide(QStringLiteral("id_rangement2")));
+    }
+
+    // Each add kind opens its window (an editor in creation mode only), and the list
+    // is read again when that window closes.
+    void fenetreDAjout_data()
+    {
+        QTest::addColumn<int>("typeAjout");
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<bool>("editeur");
+        QTest::newRow("rangement") << 1 << "AssistantRangement" << false;
+        QTest::newRow("balise") << 2 << "Assistantcategories" << false;
+        QTest::newRow("auteur") << 3 << "Assistantauteur" << false;
+        QTest::newRow("contact") << 4 << "editioncontact" << true;
+        QTest::newRow("fournisseur") << 5 << "editfournisseur" << true;
+    }
+    void fenetreDAjout()
+    {
+        QFETCH(int, typeAjout);
+        QFETCH(QString, fenetre);
+        QFETCH(bool, editeur);
+        auto* f = recherchesql;
+        const QString marque = QStringLiteral("ajout%1").arg(typeAjout);
+        const QString tout = QStringLiteral("SELECT id, nom FROM rangement WHERE description='%1'").arg(marque);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<FenetreEdition*>(w)) {
+                e->ModeEdition = true;
+                e->ModeConsultation = true;
+            }
+        QString ouverte;
+        bool creation = false, edition = true, consultation = true;
+        QStringList apres;
+        choisir([&] {
+            DansProchaineFenetre([&] {
+                QWidget* w = QApplication::activeModalWidget();
+                ouverte = w->objectName();
+                if (auto* e = qobject_cast<FenetreEdition*>(w)) {
+                    creation = e->ModeCreation;
+                    edition = e->ModeEdition;
+                    consultation = e->ModeConsultation;
+                }
+                ExecuterPrincipal({QStringLiteral("INSERT INTO rangement(nom, description) VALUES('Nouveau','%1')").arg(marque)});
+                static_cast<QDialog*>(w)->reject();
+            });
+            f->BitBtn1->click();
+            apres = noms(f->StringGrid1);
+            f->Button1->click();
+        }, tout, tout + QStringLiteral(" AND nom LIKE :recherche"), typeAjout);
+        QCOMPARE(ouverte, fenetre);
+        if (editeur) {
+            QVERIFY(creation);
+            QVERIFY(!edition);
+            QVERIFY(!consultation);
+        }
+        QCOMPARE(apres, QStringList{"Nouveau"});
     }
 
     // Kind 1: a storage place created from the picker is listed in name order, in the
