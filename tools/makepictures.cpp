@@ -337,6 +337,21 @@ int main(int argc, char** argv)
     fleche(QStringLiteral("arrow_right.png"), true, true);
     fleche(QStringLiteral("arrow_right_disabled.png"), true, false);
     assistant();
+    {
+        // The program's icon: a top hat and a wand.
+        QImage i = toile(64, 64);
+        QPainter p(&i);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(60, 15, 90));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0, 0, 64, 64), 12, 12);
+        chapeau(p, QPointF(30, 50), 22, QColor(5, 5, 5));
+        baguette(p, QPointF(40, 34), QPointF(58, 10), 4);
+        p.setBrush(QColor(255, 230, 150));
+        etoile(p, QPointF(14, 14), 7);
+        p.end();
+        sauver(i, QStringLiteral("icone.png"), "PNG");
+    }
     bouton(QStringLiteral("add.png"), 0);
     bouton(QStringLiteral("delete.png"), 1);
     bouton(QStringLiteral("find.png"), 2);
