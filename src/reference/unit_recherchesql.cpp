@@ -11,6 +11,7 @@
 #include "reference/unit_assistantrangement.h"
 #include "reference/unit_editfournisseur.h"
 #include "reference/unit_editioncontact.h"
+#include "reference/unit_editiontechnique.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -237,6 +238,10 @@ void SelecteurEnregistrement::BitBtn1Click()
     case 5:
         editfournisseur->DefinirModeCreation();
         editfournisseur->ShowModal();
+        break;
+    case 6:
+        Editiontechnique->DefinirModeCreation();
+        Editiontechnique->ShowModal();
         break;
     default:
         return;

@@ -436,6 +436,7 @@ private slots:
         QTest::newRow("auteur") << 3 << "Assistantauteur" << false;
         QTest::newRow("contact") << 4 << "editioncontact" << true;
         QTest::newRow("fournisseur") << 5 << "editfournisseur" << true;
+        QTest::newRow("technique") << 6 << "Editiontechnique" << true;
     }
     void fenetreDAjout()
     {
