@@ -323,6 +323,31 @@ private slots:
         QVERIFY(ouverteApresTitre);
     }
 
+    // A window opened from the picker may open the author picker: both are shown at
+    // once, each with its own list and query.
+    void lesDeuxSelecteursOuvertsEnsemble()
+    {
+        auto* f = recherchesql;
+        auto* a = RechercheSQLAuteur;
+        bool deuxVisibles = false;
+        qint64 auteur = 0;
+        QStringList listeApres;
+        const qint64 r = choisir([&] {
+            dans(a, [&] {
+                deuxVisibles = f->isVisible() && a->isVisible();
+                doubleCliquer(a->StringGrid1, 2);
+            });
+            auteur = a->SelectionnerAuteur(kToutMasse, kRechMasse, QStringLiteral("nom"), 0);
+            listeApres = noms(f->StringGrid1);
+            f->StringGrid1->SetRow(5);
+            f->Button2->click();
+        }, kToutSpecial, kRechSpecial);
+        QVERIFY(deuxVisibles);
+        QCOMPARE(auteur, idDe(QStringLiteral("Coffre d'Orient")));
+        QCOMPARE(listeApres, kSpeciaux);
+        QCOMPARE(r, idDe(QStringLiteral("Valise rouge")));
+    }
+
     void boutonAjoutEtLargeurDeLaRecherche_data()
     {
         QTest::addColumn<bool>("jumeau");
