@@ -123,10 +123,12 @@ void TEditionmoteurderecherche::Edit1Change()
     Button1->setEnabled(!Edit1->text().isEmpty() && AdresseAcceptable(Edit2->text()));
 }
 
-void TEditionmoteurderecherche::Button2Click()
+void TEditionmoteurderecherche::Button2Click() { reject(); }
+
+void TEditionmoteurderecherche::reject()
 {
     FormPrincipal->SQLQuery1->Close();
-    reject();
+    FenetreModale::reject();
 }
 
 void TEditionmoteurderecherche::Button1Click()

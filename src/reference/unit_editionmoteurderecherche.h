@@ -34,6 +34,9 @@ public:
     // least 8 bytes long.
     static bool AdresseAcceptable(const QString& url);
 
+    // "Annuler", Escape and the close box leave without saving.
+    void reject() override;
+
 protected:
     void FormShow() override;
 

@@ -340,6 +340,31 @@ private slots:
         QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT count(*) FROM moteurs")).toInt(), restants.size());
     }
 
+    void annulerOuEchapNEnregistrentRien_data()
+    {
+        QTest::addColumn<bool>("echap");
+        QTest::newRow("Annuler") << false;
+        QTest::newRow("Echap") << true;
+    }
+    void annulerOuEchapNEnregistrentRien()
+    {
+        QFETCH(bool, echap);
+        bool ferme = false;
+        dansListe([&] {
+            dansEditeur(Gestionmoteursderecherche->BitBtn1, [&] {
+                Editionmoteurderecherche->Edit1->setText(QStringLiteral("Abandon"));
+                Editionmoteurderecherche->Edit2->setText(QStringLiteral("https://a.fr"));
+                if (echap)
+                    QTest::keyClick(Editionmoteurderecherche, Qt::Key_Escape);
+                else
+                    Editionmoteurderecherche->Button2->click();
+                ferme = !Editionmoteurderecherche->isVisible();
+            });
+        });
+        QVERIFY(ferme);
+        QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT count(*) FROM moteurs")).toInt(), 0);
+    }
+
     void actionsSansLigneNeFontRien()
     {
         dansListe([] {
