@@ -94,7 +94,8 @@ void FenetreListe::RafraichirApresSuppression()
 void FenetreListe::Fermer()
 {
     FormPrincipal->SQLQuery1->Close();
-    TexteRecherche.clear();
+    if (FermerOublieLaRecherche)
+        TexteRecherche.clear();
     reject();
 }
 

@@ -38,6 +38,9 @@ public:
     void RafraichirApresSuppression();
     // "Fermer" and Escape.
     void Fermer();
+    // Whether "Fermer" forgets the search text. Lists whose menu item empties the
+    // search before showing them keep it instead.
+    bool FermerOublieLaRecherche = true;
 
 protected:
     void FormShow() override;

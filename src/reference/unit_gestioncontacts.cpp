@@ -67,6 +67,7 @@ TGestioncontacts::TGestioncontacts(QWidget* parent) : FenetreListe(parent)
     Sur(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     Sur(StringGrid1, &GrilleTexte::DoubleClic, this, [this] { BitBtn3Click(); });
     BrancherFermer(Button1);
+    FermerOublieLaRecherche = false;
 }
 
 void TGestioncontacts::RemplirGrille()

@@ -67,6 +67,7 @@ TGestionfournisseurs::TGestionfournisseurs(QWidget* parent) : FenetreListe(paren
     Sur(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     Sur(StringGrid1, &GrilleTexte::DoubleClic, this, [this] { BitBtn3Click(); });
     BrancherFermer(Button1);
+    FermerOublieLaRecherche = false;
 }
 
 void TGestionfournisseurs::RemplirGrille()

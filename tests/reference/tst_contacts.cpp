@@ -406,6 +406,19 @@ private slots:
         QCOMPARE(Gestioncontacts->TexteRecherche, QStringLiteral("mart"));
         dansLaListe([&] { depuisLeMenu = nomsDeLaListe(); });
         QCOMPARE(depuisLeMenu, QStringList({"Alice", "Bob", "Martin"}));
+
+        // "Fermer" (and Escape) leave the search text as it is; the menu empties it.
+        dansLaListe([&] {
+            Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("bo"));
+            Gestioncontacts->BitBtn4->click();
+        });
+        QCOMPARE(Gestioncontacts->TexteRecherche, QStringLiteral("bo"));
+        dansLaListe([&] {
+            Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("ali"));
+            Gestioncontacts->BitBtn4->click();
+            QTest::keyClick(Gestioncontacts, Qt::Key_Escape);
+        });
+        QCOMPARE(Gestioncontacts->TexteRecherche, QStringLiteral("ali"));
     }
 
     void visiterLeSite_data()

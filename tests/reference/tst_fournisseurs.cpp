@@ -325,6 +325,15 @@ private slots:
         });
         QCOMPARE(apresPourcent, QStringList({"Alpha", "Modèles SARL", "Tours 100%"}));
         QVERIFY(Gestionfournisseurs->TexteRecherche.isEmpty());
+
+        // "Fermer" leaves the search text as it is (the menu empties it anyway).
+        dansLaListe([&] {
+            Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("Alp"));
+            Gestionfournisseurs->BitBtn4->click();
+        });
+        QCOMPARE(Gestionfournisseurs->TexteRecherche, QStringLiteral("Alp"));
+        dansLaListe([&] { depuisLeMenu = nomsDeLaListe(Gestionfournisseurs->StringGrid1); });
+        QCOMPARE(depuisLeMenu, QStringList({"Alpha", "Modèles SARL", "Tours 100%"}));
     }
 
     void visiterLeSite_data()

@@ -1,0 +1,13 @@
+// Building the windows' buttons: picture buttons with a hint, and plain buttons,
+// each named after its component.
+#pragma once
+
+#include <QString>
+
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+QToolButton* BoutonImage(QWidget* parent, const QString& nom, const QString& image, const QString& bulle);
+// A push button that Enter does not press unless the window makes it its default.
+QPushButton* BoutonTexte(QWidget* parent, const QString& nom, const QString& legende);
