@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRandomGenerator>
+#include <QGuiApplication>
+#include <QScreen>
 
 TFormPrincipal* FormPrincipal = nullptr;
 
@@ -146,6 +148,8 @@ TFormPrincipal::TFormPrincipal()
 
     // The menu bar is above the client area, which is 1280 x 1000.
     resize(1280, 1000 + menuBar()->sizeHint().height());
+    if (QScreen* ecran = QGuiApplication::primaryScreen())
+        move(ecran->availableGeometry().center() - rect().center());
 }
 
 TFormPrincipal::~TFormPrincipal()
