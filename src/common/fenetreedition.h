@@ -1,9 +1,49 @@
 // Base of the record editors: the caller sets one of the three modes (and, for the
 // editors that walk a list, the navigation flags) before showing the window, and
-// reads AllerPrecedent / AllerSuivant afterwards.
+// reads AllerPrecedent / AllerSuivant afterwards. The editors of a named record
+// also share here their buttons per mode, the loading of the record, the form of
+// plain text boxes and the "Valider" steps (duplicate name, save, list refresh).
 #pragma once
 
 #include "common/fenetre.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <span>
+
+class FenetreListe;
+class GrilleTexte;
+class QTabWidget;
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+class RequeteSql;
+
+// One line edit of a form, stored as text in one column.
+struct ChampFiche {
+    const char* composant;
+    const char* legende;
+    const char* colonne;
+    int longueur;
+};
+
+// How a named record is stored.
+struct FicheSql {
+    QString table;
+    QString messageDoublon;   // shown when another record already holds the name
+    QString creation;         // INSERT
+    QString modification;     // UPDATE ... WHERE id=:id
+    bool idEnCreation = false;   // the INSERT stores the id worked out beforehand
+    bool listeComplete = false;  // after a creation the list forgets its search, so that the record shows
+};
+
+struct TitresFiche {
+    QString creation;
+    QString edition;
+    QString consultation;
+};
 
 class FenetreEdition : public FenetreModale {
     Q_OBJECT
@@ -25,4 +65,33 @@ public:
     void DefinirModeEdition() { ModeCreation = false; ModeEdition = true; ModeConsultation = false; }
     void DefinirModeConsultation() { ModeCreation = false; ModeEdition = false; ModeConsultation = true; }
     void SansNavigation() { APrecedent = false; ASuivant = false; }
+
+protected:
+    // "Valider" and "Annuler", or "Retour" alone on a read-only record; a new
+    // record cannot be validated before it has a name. Sets the window's title.
+    void MontrerBoutonsDuMode(QPushButton* valider, QPushButton* annuler, const TitresFiche& titres);
+
+    // Reads record `id` of `table` through the shared query; `remplir` copies its
+    // fields. The query is left closed.
+    void ChargerFiche(const QString& table, qint64 id, const std::function<void(RequeteSql&)>& remplir);
+
+    // "Valider": trims the name, refuses an empty one (the button greys) or one that
+    // another record of the table holds (letters A-Z in any case), then stores the
+    // record through the shared query, commits, closes the window and refreshes
+    // `liste`. `lier` binds every field but the id. Returns whether it was stored.
+    bool EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdit* nom, QPushButton* valider,
+                          FenetreListe* liste, const std::function<void(RequeteSql&)>& lier);
+
+    // A form of line edits, one per field in order, each named after its component;
+    // The box of the "site" column gets beside it the button `BitBtn15` that visits it.
+    static QFormLayout* FormulaireDeChamps(QWidget* parent, std::span<const ChampFiche> champs,
+                                           QList<QLineEdit*>& boites, QPushButton*& BitBtn15);
+    static void RemplirChamps(RequeteSql& q, std::span<const ChampFiche> champs, const QList<QLineEdit*>& boites);
+    // A grid of linked records: a hidden id column, then `titres`, across the width.
+    static GrilleTexte* GrilleDeLiens(QWidget* parent, const QString& nom, const QStringList& titres);
+    // Shows or hides (and enables or disables) the tabs holding `onglets`.
+    static void MontrerOnglets(QTabWidget* pages, std::initializer_list<QWidget*> onglets, bool visibles);
+    // The picture button that opens the address typed beside it.
+    static QPushButton* BoutonVisiterSite(QWidget* parent, const QString& nom, const QString& image);
+    static void LierChamps(RequeteSql& q, std::span<const ChampFiche> champs, const QList<QLineEdit*>& boites);
 };

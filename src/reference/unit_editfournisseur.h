@@ -39,7 +39,6 @@ protected:
 
 private:
     void Charger();
-    void LierChamps(class RequeteSql* q);
     QList<QLineEdit*> m_edits;
 };
 

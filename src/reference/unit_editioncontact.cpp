@@ -2,12 +2,11 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/grille.h"
-#include "common/images.h"
 #include "common/remplissage.h"
-#include "dialogs/omdialogs.h"
 #include "reference/unit_gestioncontacts.h"
 
 #include <QCheckBox>
@@ -22,14 +21,8 @@
 Teditioncontact* editioncontact = nullptr;
 
 namespace {
-struct ChampContact {
-    const char* composant;
-    const char* legende;
-    const char* colonne;
-    int longueur;
-};
 // In the order of the form.
-const ChampContact kChamps[] = {
+const ChampFiche kChamps[] = {
     {"Edit2", "Nom du contact :", "nom", 255},
     {"Edit3", "Adresse :", "adresse", 255},
     {"Edit4", "Complément adresse :", "adresse_suite", 255},
@@ -55,13 +48,12 @@ const CaseContact kCases[] = {
     {"CheckBox4", "Administration", "isAdministration"},
 };
 
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& legende)
-{
-    auto* b = new QPushButton(legende, parent);
-    b->setObjectName(QString::fromUtf8(nom));
-    b->setAutoDefault(false);
-    return b;
-}
+const FicheSql kFiche{
+    QStringLiteral("contacts"),
+    QStringLiteral("Ce contact existe déjà !"),
+    QStringLiteral("INSERT INTO contacts ( nom,commentaire,adresse,adresse_suite,codepostal,ville,pays,tel,email,site,isArtiste,isProspection,isClient,isAdministration,fax,siret ) VALUES ( :nom,:commentaire,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site,:isArtiste,:isProspection,:isClient,:isAdministration,:fax,:siret )"),
+    QStringLiteral("UPDATE contacts SET nom = :nom,commentaire = :commentaire,adresse = :adresse,adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,tel = :tel,email = :email,site = :site,isArtiste = :isArtiste,isProspection = :isProspection,isClient = :isClient,isAdministration = :isAdministration, fax=:fax, siret=:siret WHERE id=:id  "),
+};
 } // namespace
 
 Teditioncontact::Teditioncontact(QWidget* parent) : FenetreEdition(parent)
@@ -74,27 +66,7 @@ Teditioncontact::Teditioncontact(QWidget* parent) : FenetreEdition(parent)
     // "Contact"
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    auto* formulaire = new QFormLayout;
-    for (const ChampContact& c : kChamps) {
-        auto* e = new QLineEdit(TabSheet1);
-        e->setObjectName(QString::fromUtf8(c.composant));
-        e->setMaxLength(c.longueur);
-        e->setMinimumWidth(320);
-        m_edits.append(e);
-        if (QByteArray(c.composant) == "Edit10") {
-            BitBtn15 = new QPushButton(TabSheet1);
-            BitBtn15->setObjectName(QStringLiteral("BitBtn15"));
-            BitBtn15->setIcon(QIcon(ImageEnregistree(QStringLiteral("search"))));
-            BitBtn15->setToolTip(QStringLiteral("Visiter le site internet"));
-            BitBtn15->setAutoDefault(false);
-            auto* ligne = new QHBoxLayout;
-            ligne->addWidget(e);
-            ligne->addWidget(BitBtn15);
-            formulaire->addRow(QString::fromUtf8(c.legende), ligne);
-        } else {
-            formulaire->addRow(QString::fromUtf8(c.legende), e);
-        }
-    }
+    QFormLayout* formulaire = FormulaireDeChamps(TabSheet1, kChamps, m_edits, BitBtn15);
     Edit2 = m_edits[0];
     Edit3 = m_edits[1];
     Edit4 = m_edits[2];
@@ -127,31 +99,23 @@ Teditioncontact::Teditioncontact(QWidget* parent) : FenetreEdition(parent)
     // "Emprunts"
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    StringGrid4 = new GrilleTexte(TabSheet2);
-    StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
-    StringGrid4->SetColCount(3);
-    StringGrid4->SetTitres({QStringLiteral("id"), QStringLiteral("Emprunts en cours"), QStringLiteral("Type")});
-    StringGrid4->SetColonneCachee(0, true);
-    StringGrid4->SetColonnesRemplissantLaLargeur(true);
+    StringGrid4 = GrilleDeLiens(TabSheet2, QStringLiteral("StringGrid4"),
+                                {QStringLiteral("id"), QStringLiteral("Emprunts en cours"), QStringLiteral("Type")});
     (new QVBoxLayout(TabSheet2))->addWidget(StringGrid4);
 
     // "Routines vues"
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    StringGrid5 = new GrilleTexte(TabSheet3);
-    StringGrid5->setObjectName(QStringLiteral("StringGrid5"));
-    StringGrid5->SetColCount(2);
-    StringGrid5->SetTitres({QStringLiteral("id"), QStringLiteral("Routines vues")});
-    StringGrid5->SetColonneCachee(0, true);
-    StringGrid5->SetColonnesRemplissantLaLargeur(true);
+    StringGrid5 = GrilleDeLiens(TabSheet3, QStringLiteral("StringGrid5"),
+                                {QStringLiteral("id"), QStringLiteral("Routines vues")});
     (new QVBoxLayout(TabSheet3))->addWidget(StringGrid5);
 
     PageControl1->addTab(TabSheet1, QStringLiteral("Contact"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Emprunts"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Routines vues"));
 
-    Button1 = bouton(this, "Button1", QStringLiteral("Valider"));
-    Button2 = bouton(this, "Button2", QStringLiteral("Annuler"));
+    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
+    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(Button1);
@@ -175,39 +139,25 @@ Teditioncontact::Teditioncontact(QWidget* parent) : FenetreEdition(parent)
 
 void Teditioncontact::FormShow()
 {
-    const int pageEmprunts = PageControl1->indexOf(TabSheet2);
-    const int pageRoutines = PageControl1->indexOf(TabSheet3);
     for (QLineEdit* e : m_edits)
         e->setReadOnly(ModeConsultation);
     for (QCheckBox* cb : m_cases)
         cb->setEnabled(!ModeConsultation);
-    Button2->setVisible(!ModeConsultation);
     // What is lent and what was seen exists only for a contact already stored.
-    for (int page : {pageEmprunts, pageRoutines}) {
-        PageControl1->setTabVisible(page, !ModeCreation);
-        PageControl1->setTabEnabled(page, !ModeCreation);
-    }
+    MontrerOnglets(PageControl1, {TabSheet2, TabSheet3}, !ModeCreation);
     PageControl1->setCurrentWidget(TabSheet1);
     StringGrid4->SetRowCount(1);
     StringGrid5->SetRowCount(1);
 
+    MontrerBoutonsDuMode(Button1, Button2,
+                         {QStringLiteral("Nouveau contact"), QStringLiteral("Edition d'un contact"),
+                          QStringLiteral("Visualisation d'un contact")});
     if (ModeCreation) {
         for (QLineEdit* e : m_edits)
             e->clear();
         for (QCheckBox* cb : m_cases)
             cb->setChecked(false);
-        Button1->setText(QStringLiteral("Valider"));
-        Button1->setEnabled(false);
-        setWindowTitle(QStringLiteral("Nouveau contact"));
-    } else if (ModeConsultation) {
-        Button1->setText(QStringLiteral("Retour"));
-        Button1->setEnabled(true);
-        setWindowTitle(QStringLiteral("Visualisation d'un contact"));
-        Garder([this] { Charger(); });
     } else {
-        Button1->setText(QStringLiteral("Valider"));
-        Button1->setEnabled(true);
-        setWindowTitle(QStringLiteral("Edition d'un contact"));
         Garder([this] { Charger(); });
     }
     Edit2->setFocus();
@@ -216,21 +166,14 @@ void Teditioncontact::FormShow()
 void Teditioncontact::Charger()
 {
     const qint64 id = IdContact.toLongLong();
-    RequeteSql* q = FormPrincipal->SQLQuery1;
-    q->ClearSQL();
-    q->SetSQL(QStringLiteral("SELECT * from contacts WHERE id=:id"));
-    q->ParamEntier(QStringLiteral(":id"), id);
-    q->Open();
-    while (!q->Eof()) {
-        for (int i = 0; i < m_edits.size(); ++i)
-            m_edits[i]->setText(q->ChampTexte(QString::fromUtf8(kChamps[i].colonne)));
+    ChargerFiche(QStringLiteral("contacts"), id, [this](RequeteSql& q) {
+        RemplirChamps(q, kChamps, m_edits);
         for (int i = 0; i < m_cases.size(); ++i)
-            m_cases[i]->setChecked(q->ChampTexte(QString::fromUtf8(kCases[i].colonne)) == QLatin1String("1"));
-        q->Next();
-    }
+            m_cases[i]->setChecked(q.ChampTexte(QString::fromUtf8(kCases[i].colonne)) == QLatin1String("1"));
+    });
     ChargerEmprunts(id);
     ChargerRoutinesVues(id);
-    q->Close();
+    FormPrincipal->SQLQuery1->Close();
 }
 
 void Teditioncontact::ChargerEmprunts(qint64 id)
@@ -278,58 +221,18 @@ void Teditioncontact::ChargerRoutinesVues(qint64 id)
     RemplirGrilleDepuisRequete(StringGrid5, *q, {QStringLiteral("id"), QStringLiteral("nom")});
 }
 
-void Teditioncontact::LierChamps(RequeteSql* q)
-{
-    for (int i = 0; i < m_edits.size(); ++i)
-        q->ParamTexte(u':' + QString::fromUtf8(kChamps[i].colonne), m_edits[i]->text());
-    for (int i = 0; i < m_cases.size(); ++i)
-        q->ParamTexte(u':' + QString::fromUtf8(kCases[i].colonne),
-                      m_cases[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
 void Teditioncontact::Button1Click()
 {
     if (ModeConsultation) {
         accept();
         return;
     }
-    Edit2->setText(Edit2->text().trimmed());
-    if (Edit2->text().isEmpty()) {
-        Button1->setEnabled(false);
-        return;
-    }
-
-    RequeteSql* q = FormPrincipal->SQLQuery1;
-    q->ClearSQL();
-    if (ModeCreation) {
-        q->SetSQL(QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE"));
-    } else {
-        q->SetSQL(QStringLiteral("SELECT COUNT(*) as nb from contacts WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
-        q->ParamEntier(QStringLiteral(":id"), IdContact.toLongLong());
-    }
-    q->ParamTexte(QStringLiteral(":nom"), Edit2->text());
-    q->Open();
-    const qint64 nb = q->ChampEntier(QStringLiteral("nb"));
-    q->Close();
-    if (nb > 0) {
-        MyShowError(QStringLiteral("Ce contact existe déjà !"));
-        return;
-    }
-
-    q->ClearSQL();
-    if (ModeCreation) {
-        q->SetSQL(QStringLiteral("INSERT INTO contacts ( nom,commentaire,adresse,adresse_suite,codepostal,ville,pays,tel,email,site,isArtiste,isProspection,isClient,isAdministration,fax,siret ) VALUES ( :nom,:commentaire,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site,:isArtiste,:isProspection,:isClient,:isAdministration,:fax,:siret )"));
-    } else {
-        q->SetSQL(QStringLiteral("UPDATE contacts SET nom = :nom,commentaire = :commentaire,adresse = :adresse,adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,tel = :tel,email = :email,site = :site,isArtiste = :isArtiste,isProspection = :isProspection,isClient = :isClient,isAdministration = :isAdministration, fax=:fax, siret=:siret WHERE id=:id  "));
-        q->ParamEntier(QStringLiteral(":id"), IdContact.toLongLong());
-    }
-    LierChamps(q);
-    q->ExecSQL();
-    FormPrincipal->SQLTransaction1->Commit();
-    q->Close();
-    accept();
-
-    Gestioncontacts->RafraichirEnGardantLaLigne();
+    EnregistrerFiche(kFiche, IdContact.toLongLong(), Edit2, Button1, Gestioncontacts, [this](RequeteSql& q) {
+        LierChamps(q, kChamps, m_edits);
+        for (int i = 0; i < m_cases.size(); ++i)
+            q.ParamTexte(u':' + QString::fromUtf8(kCases[i].colonne),
+                         m_cases[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 void Teditioncontact::BitBtn15Click()

@@ -64,7 +64,6 @@ private:
     void Charger();
     void ChargerEmprunts(qint64 id);
     void ChargerRoutinesVues(qint64 id);
-    void LierChamps(RequeteSql* q);
     void OuvrirMaterielEnConsultation(qint64 idMateriel);
     void OuvrirMediaEnConsultation(qint64 idMedia);
     void OuvrirRoutineEnConsultation(qint64 idRoutine);

@@ -2,11 +2,11 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/images.h"
 #include "common/outils.h"
-#include "dialogs/omdialogs.h"
 #include "reference/unit_gestionliens.h"
 
 #include <QGridLayout>
@@ -19,6 +19,17 @@
 
 TEditionlien* Editionlien = nullptr;
 
+namespace {
+const FicheSql kFiche{
+    QStringLiteral("bookmarks"),
+    QStringLiteral("Un lien portant ce nom existe déjà !"),
+    QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (:id,:nom,:url,:description)"),
+    QStringLiteral("UPDATE bookmarks SET nom=:nom,description=:description,url=:url WHERE id=:id  "),
+    true,
+    true,
+};
+} // namespace
+
 TEditionlien::TEditionlien()
 {
     setObjectName(QStringLiteral("Editionlien"));
@@ -30,11 +41,7 @@ TEditionlien::TEditionlien()
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(255);
-    BitBtn12 = new QPushButton(this);
-    BitBtn12->setObjectName(QStringLiteral("BitBtn12"));
-    BitBtn12->setIcon(ImageEnregistree(QStringLiteral("find")));
-    BitBtn12->setToolTip(QStringLiteral("Visiter le site internet"));
-    BitBtn12->setAutoDefault(false);
+    BitBtn12 = BoutonVisiterSite(this, QStringLiteral("BitBtn12"), QStringLiteral("find"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(false);
@@ -49,12 +56,8 @@ TEditionlien::TEditionlien()
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setIcon(ImageEnregistree(QStringLiteral("arrow_right")));
     BitBtn3->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    Button1 = new QPushButton(QStringLiteral("Valider"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
+    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
     Button1->setEnabled(false);
 
     auto* champs = new QGridLayout;
@@ -98,6 +101,10 @@ void TEditionlien::FormShow()
     Edit1->setReadOnly(lectureSeule);
     Edit2->setReadOnly(lectureSeule);
     Memo1->setReadOnly(lectureSeule);
+    MontrerBoutonsDuMode(Button1, Button2,
+                         {QStringLiteral("Création d'un nouveau lien internet"),
+                          QStringLiteral("Edition d'un lien internet"),
+                          QStringLiteral("Visualisation d'un lien internet")});
     if (ModeConsultation) {
         BitBtn3->setToolTip(QStringLiteral("Afficher la fiche suivante"));
         BitBtn14->setToolTip(QStringLiteral("Afficher la fiche précédente"));
@@ -105,46 +112,29 @@ void TEditionlien::FormShow()
         BitBtn14->setEnabled(APrecedent);
         BitBtn3->setVisible(ASuivant);
         BitBtn3->setEnabled(ASuivant);
-        Button2->hide();
-        Button1->setText(QStringLiteral("Retour"));
-        Button1->setEnabled(true);
-        setWindowTitle(QStringLiteral("Visualisation d'un lien internet"));
         ChargerLien();
         return;
     }
     BitBtn14->hide();
     BitBtn3->hide();
-    Button2->show();
-    Button1->setText(QStringLiteral("Valider"));
     if (ModeCreation) {
         Edit1->clear();
         Edit2->clear();
         Memo1->clear();
-        Button1->setEnabled(false);
-        setWindowTitle(QStringLiteral("Création d'un nouveau lien internet"));
         IdLien = CalculerProchainId(QStringLiteral("bookmarks"));
         FormPrincipal->SQLQuery1->Close();
-    } else if (ModeEdition) {
-        Button1->setEnabled(true);
-        setWindowTitle(QStringLiteral("Edition d'un lien internet"));
+    } else {
         ChargerLien();
     }
 }
 
 void TEditionlien::ChargerLien()
 {
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
-    q.Close();
-    q.SetSQL(QStringLiteral("SELECT * from bookmarks WHERE id=:id"));
-    q.ParamEntier(QStringLiteral(":id"), IdLien);
-    q.Open();
-    while (!q.Eof()) {
+    ChargerFiche(QStringLiteral("bookmarks"), IdLien, [this](RequeteSql& q) {
         Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
         Edit2->setText(q.ChampTexte(QStringLiteral("url")));
         Memo1->setPlainText(q.ChampTexte(QStringLiteral("description")));
-        q.Next();
-    }
-    q.Close();
+    });
 }
 
 void TEditionlien::Edit1Change()
@@ -163,50 +153,13 @@ void TEditionlien::BitBtn12Click()
 
 void TEditionlien::Button1Click()
 {
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
     if (ModeConsultation) {
-        q.Close();
+        FormPrincipal->SQLQuery1->Close();
         accept();
         return;
     }
-    Edit1->setText(Edit1->text().trimmed());
-    const QString nom = Edit1->text();
-    if (nom.isEmpty()) {
-        Button1->setEnabled(false);
-        return;
-    }
-
-    q.Close();
-    if (ModeCreation) {
-        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from bookmarks WHERE nom=:nom COLLATE NOCASE"));
-    } else {
-        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from bookmarks WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
-        q.ParamEntier(QStringLiteral(":id"), IdLien);
-    }
-    q.ParamTexte(QStringLiteral(":nom"), nom);
-    q.Open();
-    if (q.ChampEntier(QStringLiteral("nb")) != 0) {
-        MyShowError(QStringLiteral("Un lien portant ce nom existe déjà !"));
-        q.Close();
-        return;
-    }
-    q.Close();
-    q.ClearSQL();
-    if (ModeCreation)
-        q.SetSQL(QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (:id,:nom,:url,:description)"));
-    else
-        q.SetSQL(QStringLiteral("UPDATE bookmarks SET nom=:nom,description=:description,url=:url WHERE id=:id  "));
-    q.ParamEntier(QStringLiteral(":id"), IdLien);
-    q.ParamTexte(QStringLiteral(":nom"), nom);
-    q.ParamTexte(QStringLiteral(":url"), Edit2->text());
-    q.ParamTexte(QStringLiteral(":description"), Memo1->toPlainText());
-    q.ExecSQL();
-    FormPrincipal->SQLTransaction1->Commit();
-    q.Close();
-    accept();
-
-    // A new link is shown with the whole list, so that it can be seen.
-    if (ModeCreation)
-        Gestionliens->TexteRecherche.clear();
-    Gestionliens->RafraichirEnGardantLaLigne();
+    EnregistrerFiche(kFiche, IdLien, Edit1, Button1, Gestionliens, [this](RequeteSql& q) {
+        q.ParamTexte(QStringLiteral(":url"), Edit2->text());
+        q.ParamTexte(QStringLiteral(":description"), Memo1->toPlainText());
+    });
 }

@@ -2,9 +2,9 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/garde.h"
 #include "common/outils.h"
-#include "dialogs/omdialogs.h"
 #include "reference/unit_gestionmoteursderecherche.h"
 
 #include <QCheckBox>
@@ -17,6 +17,17 @@
 #include <QVBoxLayout>
 
 TEditionmoteurderecherche* Editionmoteurderecherche = nullptr;
+
+namespace {
+const FicheSql kFiche{
+    QStringLiteral("moteurs"),
+    QStringLiteral("Un moteur portant ce nom existe déjà !"),
+    QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (:id,:nom,:url,:actif)"),
+    QStringLiteral("UPDATE moteurs SET nom=:nom,actif=:actif,url=:url WHERE id=:id  "),
+    true,
+    true,
+};
+} // namespace
 
 TEditionmoteurderecherche::TEditionmoteurderecherche()
 {
@@ -40,12 +51,8 @@ TEditionmoteurderecherche::TEditionmoteurderecherche()
     Label4 = new QLabel(QStringLiteral("L'URL doit commencer par http:// ou https://"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setStyleSheet(QStringLiteral("color: red;"));
-    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    Button1 = new QPushButton(QStringLiteral("Valider"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
+    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
     Button1->setEnabled(false);
 
     auto* champs = new QGridLayout(panneau);
@@ -75,32 +82,21 @@ void TEditionmoteurderecherche::FormShow()
     Edit1->setReadOnly(false);
     Edit2->setReadOnly(false);
     CheckBox1->setEnabled(true);
-    Button2->show();
-    Button1->setText(QStringLiteral("Valider"));
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    CheckBox1->setChecked(false);
+    MontrerBoutonsDuMode(Button1, Button2,
+                         {QStringLiteral("Création d'un nouveau moteur de recherche"),
+                          QStringLiteral("Edition d'un moteur de recherche"), QString()});
     if (ModeCreation) {
         Edit1->clear();
         Edit2->clear();
-        CheckBox1->setChecked(false);
-        Button1->setEnabled(false);
-        setWindowTitle(QStringLiteral("Création d'un nouveau moteur de recherche"));
         IdMoteur = CalculerProchainId(QStringLiteral("moteurs"));
-        q.Close();
-    } else if (ModeEdition) {
-        CheckBox1->setChecked(false);
-        Button1->setEnabled(true);
-        setWindowTitle(QStringLiteral("Edition d'un moteur de recherche"));
-        q.Close();
-        q.SetSQL(QStringLiteral("SELECT * from moteurs WHERE id=:id"));
-        q.ParamEntier(QStringLiteral(":id"), IdMoteur);
-        q.Open();
-        while (!q.Eof()) {
+        FormPrincipal->SQLQuery1->Close();
+    } else {
+        ChargerFiche(QStringLiteral("moteurs"), IdMoteur, [this](RequeteSql& q) {
             Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
             Edit2->setText(q.ChampTexte(QStringLiteral("url")));
             CheckBox1->setChecked(q.ChampEntier(QStringLiteral("actif")) == 1);
-            q.Next();
-        }
-        q.Close();
+        });
     }
 }
 
@@ -128,51 +124,14 @@ void TEditionmoteurderecherche::Button2Click() { reject(); }
 void TEditionmoteurderecherche::reject()
 {
     FormPrincipal->SQLQuery1->Close();
-    FenetreModale::reject();
+    FenetreEdition::reject();
 }
 
 void TEditionmoteurderecherche::Button1Click()
 {
-    Edit1->setText(Edit1->text().trimmed());
     Edit2->setText(Edit2->text().trimmed().replace(u' ', QStringLiteral("%20")));
-    const QString nom = Edit1->text();
-    if (nom.isEmpty()) {
-        Button1->setEnabled(false);
-        return;
-    }
-
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
-    q.Close();
-    if (ModeCreation) {
-        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from moteurs WHERE nom=:nom COLLATE NOCASE"));
-    } else {
-        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from moteurs WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
-        q.ParamEntier(QStringLiteral(":id"), IdMoteur);
-    }
-    q.ParamTexte(QStringLiteral(":nom"), nom);
-    q.Open();
-    if (q.ChampEntier(QStringLiteral("nb")) != 0) {
-        MyShowError(QStringLiteral("Un moteur portant ce nom existe déjà !"));
-        q.Close();
-        return;
-    }
-    q.Close();
-    q.ClearSQL();
-    if (ModeCreation)
-        q.SetSQL(QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (:id,:nom,:url,:actif)"));
-    else
-        q.SetSQL(QStringLiteral("UPDATE moteurs SET nom=:nom,actif=:actif,url=:url WHERE id=:id  "));
-    q.ParamEntier(QStringLiteral(":id"), IdMoteur);
-    q.ParamTexte(QStringLiteral(":nom"), nom);
-    q.ParamTexte(QStringLiteral(":url"), Edit2->text());
-    q.ParamEntier(QStringLiteral(":actif"), CheckBox1->isChecked() ? 1 : 0);
-    q.ExecSQL();
-    FormPrincipal->SQLTransaction1->Commit();
-    q.Close();
-    accept();
-
-    // A new engine is shown with the whole list, so that it can be seen.
-    if (ModeCreation)
-        Gestionmoteursderecherche->TexteRecherche.clear();
-    Gestionmoteursderecherche->RafraichirEnGardantLaLigne();
+    EnregistrerFiche(kFiche, IdMoteur, Edit1, Button1, Gestionmoteursderecherche, [this](RequeteSql& q) {
+        q.ParamTexte(QStringLiteral(":url"), Edit2->text());
+        q.ParamEntier(QStringLiteral(":actif"), CheckBox1->isChecked() ? 1 : 0);
+    });
 }

@@ -2,21 +2,19 @@
 // search menus offer it.
 #pragma once
 
-#include "common/fenetre.h"
+#include "common/fenetreedition.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TEditionmoteurderecherche : public FenetreModale {
+class TEditionmoteurderecherche : public FenetreEdition {
     Q_OBJECT
 public:
     TEditionmoteurderecherche();
 
-    qint64 IdMoteur = 0;
-    bool ModeCreation = false;
-    bool ModeEdition = false;
+    qint64 IdMoteur = 0;   // ModeCreation or ModeEdition is set by the caller
 
     QLineEdit* Edit1 = nullptr;      // name
     QLineEdit* Edit2 = nullptr;      // address template

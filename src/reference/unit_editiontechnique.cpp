@@ -2,11 +2,11 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/garde.h"
 #include "common/grille.h"
 #include "common/images.h"
 #include "common/remplissage.h"
-#include "dialogs/omdialogs.h"
 #include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesqlauteur.h"
 
@@ -24,16 +24,14 @@
 TEditiontechnique* Editiontechnique = nullptr;
 
 namespace {
-GrilleTexte* GrilleLiens(QWidget* parent, const QString& nom)
-{
-    auto* g = new GrilleTexte(parent);
-    g->setObjectName(nom);
-    g->SetColCount(3);
-    g->SetTitres({QStringLiteral("id"), QStringLiteral("Titre"), QStringLiteral("Auteur")});
-    g->SetColonneCachee(0, true);
-    g->SetColonnesRemplissantLaLargeur(true);
-    return g;
-}
+const FicheSql kFiche{
+    QStringLiteral("techniques"),
+    QStringLiteral("Cette technique existe déjà !"),
+    QStringLiteral("INSERT INTO techniques ( nom, id_auteur, description ) VALUES ( :nom,:id_auteur,:description )"),
+    QStringLiteral("UPDATE techniques SET nom = :nom,id_auteur=:id_auteur,description=:description WHERE id=:id  "),
+};
+
+const QStringList kTitresLiens{QStringLiteral("id"), QStringLiteral("Titre"), QStringLiteral("Auteur")};
 } // namespace
 
 TEditiontechnique::TEditiontechnique()
@@ -74,23 +72,19 @@ TEditiontechnique::TEditiontechnique()
 
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    StringGrid5 = GrilleLiens(TabSheet2, QStringLiteral("StringGrid5"));
+    StringGrid5 = GrilleDeLiens(TabSheet2, QStringLiteral("StringGrid5"), kTitresLiens);
     (new QVBoxLayout(TabSheet2))->addWidget(StringGrid5);
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    StringGrid6 = GrilleLiens(TabSheet3, QStringLiteral("StringGrid6"));
+    StringGrid6 = GrilleDeLiens(TabSheet3, QStringLiteral("StringGrid6"), kTitresLiens);
     (new QVBoxLayout(TabSheet3))->addWidget(StringGrid6);
 
     PageControl1->addTab(TabSheet1, QStringLiteral("Technique"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Documentations liées"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Routines liées"));
 
-    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    Button1 = new QPushButton(QStringLiteral("Valider"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
+    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
 
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
@@ -116,52 +110,30 @@ bool TEditiontechnique::eventFilter(QObject* objet, QEvent* e)
     return FenetreEdition::eventFilter(objet, e);
 }
 
-void TEditiontechnique::MontrerOngletsLiens(bool visibles)
-{
-    for (QWidget* onglet : {TabSheet2, TabSheet3}) {
-        const int i = PageControl1->indexOf(onglet);
-        PageControl1->setTabVisible(i, visibles);
-        PageControl1->setTabEnabled(i, visibles);
-    }
-}
-
 void TEditiontechnique::FormShow()
 {
     Edit2->setReadOnly(false);
     Edit6->setReadOnly(true);
     Memo1->setReadOnly(false);
     Memo1->clear();
-    Button2->show();
-    Button1->setText(QStringLiteral("Valider"));
     PageControl1->setCurrentWidget(TabSheet1);
+    // The links exist only for a technique already stored.
+    MontrerOnglets(PageControl1, {TabSheet2, TabSheet3}, !ModeCreation);
+    MontrerBoutonsDuMode(Button1, Button2,
+                         {QStringLiteral("Nouvelle technique"), QStringLiteral("Edition d'une technique"), QString()});
     if (ModeCreation) {
         Edit2->clear();
         Edit6->clear();
         IdAuteur = 0;
-        MontrerOngletsLiens(false);
-        Button1->setEnabled(false);
-        setWindowTitle(QStringLiteral("Nouvelle technique"));
         return;
     }
-    if (!ModeEdition)
-        return;
     StringGrid5->SetRowCount(1);
     StringGrid6->SetRowCount(1);
-    Button1->setEnabled(true);
-    MontrerOngletsLiens(true);
-    setWindowTitle(QStringLiteral("Edition d'une technique"));
-
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
-    q.Close();
-    q.SetSQL(QStringLiteral("SELECT * from techniques WHERE id=:id"));
-    q.ParamEntier(QStringLiteral(":id"), IdTechnique);
-    q.Open();
-    if (!q.Eof()) {
+    ChargerFiche(QStringLiteral("techniques"), IdTechnique, [this](RequeteSql& q) {
         Edit2->setText(q.ChampTexte(QStringLiteral("nom")));
         Memo1->setPlainText(q.ChampTexte(QStringLiteral("description")));
         IdAuteur = q.ChampEntier(QStringLiteral("id_auteur"));
-    }
-    q.Close();
+    });
     RemplirDocumentations(IdTechnique, StringGrid5);
     AfficherCreateur();
     RemplirRoutines(IdTechnique, StringGrid6);
@@ -229,41 +201,8 @@ void TEditiontechnique::BitBtn5Click()
 
 void TEditiontechnique::Button1Click()
 {
-    Edit2->setText(Edit2->text().trimmed());
-    const QString nom = Edit2->text();
-    if (nom.isEmpty()) {
-        Button1->setEnabled(false);
-        return;
-    }
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
-    q.Close();
-    if (ModeCreation) {
-        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from techniques WHERE nom=:nom COLLATE NOCASE"));
-    } else {
-        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from techniques WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
-        q.ParamEntier(QStringLiteral(":id"), IdTechnique);
-    }
-    q.ParamTexte(QStringLiteral(":nom"), nom);
-    q.Open();
-    if (q.ChampEntier(QStringLiteral("nb")) > 0) {
-        q.Close();
-        MyShowError(QStringLiteral("Cette technique existe déjà !"));
-        return;
-    }
-    q.Close();
-    q.ClearSQL();
-    if (ModeCreation) {
-        q.SetSQL(QStringLiteral("INSERT INTO techniques ( nom, id_auteur, description ) VALUES ( :nom,:id_auteur,:description )"));
-    } else {
-        q.SetSQL(QStringLiteral("UPDATE techniques SET nom = :nom,id_auteur=:id_auteur,description=:description WHERE id=:id  "));
-        q.ParamEntier(QStringLiteral(":id"), IdTechnique);
-    }
-    q.ParamTexte(QStringLiteral(":nom"), nom);
-    q.ParamEntier(QStringLiteral(":id_auteur"), IdAuteur);
-    q.ParamTexte(QStringLiteral(":description"), Memo1->toPlainText());
-    q.ExecSQL();
-    FormPrincipal->SQLTransaction1->Commit();
-    q.Close();
-    accept();
-    Gestiontechniques->RafraichirEnGardantLaLigne();
+    EnregistrerFiche(kFiche, IdTechnique, Edit2, Button1, Gestiontechniques, [this](RequeteSql& q) {
+        q.ParamEntier(QStringLiteral(":id_auteur"), IdAuteur);
+        q.ParamTexte(QStringLiteral(":description"), Memo1->toPlainText());
+    });
 }

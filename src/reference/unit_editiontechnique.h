@@ -45,7 +45,6 @@ private:
     void RemplirLiens(const QString& sql, qint64 id, GrilleTexte* grille);
     void RemplirDocumentations(qint64 id, GrilleTexte* grille);
     void RemplirRoutines(qint64 id, GrilleTexte* grille);
-    void MontrerOngletsLiens(bool visibles);
 };
 
 extern TEditiontechnique* Editiontechnique;

@@ -1,0 +1,156 @@
+#include "common/fenetreedition.h"
+
+#include "app/unit_principal.h"
+#include "common/basedonnees.h"
+#include "common/fenetreliste.h"
+#include "common/grille.h"
+#include "common/images.h"
+#include "dialogs/omdialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+void FenetreEdition::MontrerBoutonsDuMode(QPushButton* valider, QPushButton* annuler, const TitresFiche& titres)
+{
+    annuler->setVisible(!ModeConsultation);
+    if (ModeCreation) {
+        valider->setText(QStringLiteral("Valider"));
+        valider->setEnabled(false);
+        setWindowTitle(titres.creation);
+    } else if (ModeConsultation) {
+        valider->setText(QStringLiteral("Retour"));
+        valider->setEnabled(true);
+        setWindowTitle(titres.consultation);
+    } else {
+        valider->setText(QStringLiteral("Valider"));
+        valider->setEnabled(true);
+        setWindowTitle(titres.edition);
+    }
+}
+
+void FenetreEdition::ChargerFiche(const QString& table, qint64 id, const std::function<void(RequeteSql&)>& remplir)
+{
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    q.ClearSQL();
+    q.SetSQL(QStringLiteral("SELECT * from ") + table + QStringLiteral(" WHERE id=:id"));
+    q.ParamEntier(QStringLiteral(":id"), id);
+    q.Open();
+    while (!q.Eof()) {
+        remplir(q);
+        q.Next();
+    }
+    q.Close();
+}
+
+bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdit* nom, QPushButton* valider,
+                                      FenetreListe* liste, const std::function<void(RequeteSql&)>& lier)
+{
+    nom->setText(nom->text().trimmed());
+    if (nom->text().isEmpty()) {
+        valider->setEnabled(false);
+        return false;
+    }
+
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    q.ClearSQL();
+    const QString doublon = QStringLiteral("SELECT COUNT(*) as nb from ") + fiche.table
+                            + QStringLiteral(" WHERE nom=:nom COLLATE NOCASE");
+    if (ModeCreation) {
+        q.SetSQL(doublon);
+    } else {
+        q.SetSQL(doublon + QStringLiteral(" AND id<>:id"));
+        q.ParamEntier(QStringLiteral(":id"), id);
+    }
+    q.ParamTexte(QStringLiteral(":nom"), nom->text());
+    q.Open();
+    const qint64 nb = q.ChampEntier(QStringLiteral("nb"));
+    q.Close();
+    if (nb != 0) {
+        MyShowError(fiche.messageDoublon);
+        return false;
+    }
+
+    q.ClearSQL();
+    q.SetSQL(ModeCreation ? fiche.creation : fiche.modification);
+    if (!ModeCreation || fiche.idEnCreation)
+        q.ParamEntier(QStringLiteral(":id"), id);
+    q.ParamTexte(QStringLiteral(":nom"), nom->text());
+    lier(q);
+    q.ExecSQL();
+    FormPrincipal->SQLTransaction1->Commit();
+    q.Close();
+    accept();
+
+    if (ModeCreation && fiche.listeComplete)
+        liste->TexteRecherche.clear();
+    liste->RafraichirEnGardantLaLigne();
+    return true;
+}
+
+QFormLayout* FenetreEdition::FormulaireDeChamps(QWidget* parent, std::span<const ChampFiche> champs,
+                                                QList<QLineEdit*>& boites, QPushButton*& BitBtn15)
+{
+    auto* formulaire = new QFormLayout;
+    for (const ChampFiche& c : champs) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QString::fromUtf8(c.composant));
+        e->setMaxLength(c.longueur);
+        e->setMinimumWidth(320);
+        boites.append(e);
+        if (QByteArray(c.colonne) == "site") {
+            BitBtn15 = BoutonVisiterSite(parent, QStringLiteral("BitBtn15"), QStringLiteral("search"));
+            auto* ligne = new QHBoxLayout;
+            ligne->addWidget(e);
+            ligne->addWidget(BitBtn15);
+            formulaire->addRow(QString::fromUtf8(c.legende), ligne);
+        } else {
+            formulaire->addRow(QString::fromUtf8(c.legende), e);
+        }
+    }
+    return formulaire;
+}
+
+QPushButton* FenetreEdition::BoutonVisiterSite(QWidget* parent, const QString& nom, const QString& image)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(nom);
+    b->setIcon(QIcon(ImageEnregistree(image)));
+    b->setToolTip(QStringLiteral("Visiter le site internet"));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void FenetreEdition::RemplirChamps(RequeteSql& q, std::span<const ChampFiche> champs, const QList<QLineEdit*>& boites)
+{
+    for (qsizetype i = 0; i < boites.size(); ++i)
+        boites[i]->setText(q.ChampTexte(QString::fromUtf8(champs[i].colonne)));
+}
+
+void FenetreEdition::LierChamps(RequeteSql& q, std::span<const ChampFiche> champs, const QList<QLineEdit*>& boites)
+{
+    for (qsizetype i = 0; i < boites.size(); ++i)
+        q.ParamTexte(u':' + QString::fromUtf8(champs[i].colonne), boites[i]->text());
+}
+
+GrilleTexte* FenetreEdition::GrilleDeLiens(QWidget* parent, const QString& nom, const QStringList& titres)
+{
+    auto* g = new GrilleTexte(parent);
+    g->setObjectName(nom);
+    g->SetColCount(int(titres.size()));
+    g->SetTitres(titres);
+    g->SetColonneCachee(0, true);
+    g->SetColonnesRemplissantLaLargeur(true);
+    return g;
+}
+
+void FenetreEdition::MontrerOnglets(QTabWidget* pages, std::initializer_list<QWidget*> onglets, bool visibles)
+{
+    for (QWidget* onglet : onglets) {
+        const int i = pages->indexOf(onglet);
+        pages->setTabVisible(i, visibles);
+        pages->setTabEnabled(i, visibles);
+    }
+}
