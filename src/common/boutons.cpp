@@ -22,3 +22,12 @@ QPushButton* BoutonTexte(QWidget* parent, const QString& nom, const QString& leg
     b->setAutoDefault(false);
     return b;
 }
+
+QPushButton* BoutonPoussoirImage(QWidget* parent, const QString& nom, const QString& image, const QString& bulle)
+{
+    QPushButton* b = BoutonTexte(parent, nom, QString());
+    b->setIcon(QIcon(ImageEnregistree(image)));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(bulle);
+    return b;
+}

@@ -2,16 +2,20 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/garde.h"
 #include "common/grille.h"
+#include "common/remplissage.h"
 #include "dialogs/omdialogs.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
 
 FenetreListe::FenetreListe(QWidget* parent) : FenetreModale(parent) {}
 
@@ -34,28 +38,27 @@ void FenetreListe::DemanderRecherche(const QString& question)
     RemplirApresRecherche();
 }
 
+bool FenetreListe::PoserRecherche(const QString& question, QWidget* saisie)
+{
+    return MyMessageDialog(QStringLiteral("Recherche ..."), question, dtSearch, {mbCancel, mbOK},
+                           {QStringLiteral("Annuler"), QStringLiteral("Rechercher")}, mbOK, -1, -1, saisie)
+        == mrOk;
+}
+
 void FenetreListe::DemanderRechercheEtendue(const QString& question, const QString& libelleCase, bool& etendue)
 {
-    auto* panneau = new QFrame;
-    panneau->setObjectName(QStringLiteral("PanelSaisie"));
-    panneau->setFrameShape(QFrame::NoFrame);
-    panneau->setLineWidth(0);
-    panneau->resize(300, 60);
-    auto* edit = new QLineEdit(panneau);
-    edit->setObjectName(QStringLiteral("EditSaisie"));
-    edit->setGeometry(0, 0, 280, edit->sizeHint().height());
-    auto* caseEtendue = new QCheckBox(libelleCase, panneau);
+    QLineEdit* edit = nullptr;
+    std::unique_ptr<QFrame> panneau(PanneauSaisie(300, edit));
+    auto* caseEtendue = new QCheckBox(libelleCase, panneau.get());
     caseEtendue->setObjectName(QStringLiteral("CheckBoxSaisie"));
     caseEtendue->setGeometry(0, 30, 250, caseEtendue->sizeHint().height());
-    const int r = MyMessageDialog(QStringLiteral("Recherche ..."), question, dtSearch, {mbCancel, mbOK},
-                                  {QStringLiteral("Annuler"), QStringLiteral("Rechercher")}, mbOK, -1, -1, panneau);
-    if (r == mrOk) {
+    if (PoserRecherche(question, panneau.get())) {
         TexteRecherche = edit->text();
         etendue = caseEtendue->isChecked();
     } else {
         TexteRecherche.clear();
     }
-    delete panneau;
+    panneau.reset();
     RemplirApresRecherche();
 }
 
@@ -71,16 +74,14 @@ void FenetreListe::RemplirApresRecherche()
 
 void FenetreListe::DemanderRechercheCourte(const QString& question)
 {
-    auto* edit = new QLineEdit;
+    auto edit = std::make_unique<QLineEdit>();
     edit->setObjectName(QStringLiteral("EditSaisie"));
     edit->setFixedWidth(150);
-    const int r = MyMessageDialog(QStringLiteral("Recherche ..."), question, dtSearch, {mbCancel, mbOK},
-                                  {QStringLiteral("Annuler"), QStringLiteral("Rechercher")}, mbOK, -1, -1, edit);
-    if (r == mrOk)
+    if (PoserRecherche(question, edit.get()))
         TexteRecherche = edit->text();
     else
         TexteRecherche.clear();
-    delete edit;
+    edit.reset();
     RemplirGrille();
 }
 
@@ -113,4 +114,93 @@ void FenetreListe::BrancherFermer(QPushButton* bouton)
 {
     bouton->setAutoDefault(false);
     Sur(bouton, &QPushButton::clicked, this, [this] { Fermer(); });
+}
+
+void FenetreListe::CreerGrille(const QStringList& titres, bool idCache)
+{
+    StringGrid1 = new GrilleTexte(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->SetColCount(int(titres.size()));
+    StringGrid1->SetTitres(titres);
+    if (idCache)
+        StringGrid1->SetColonneCachee(0, true);
+    StringGrid1->SetTriParTitre(true);
+}
+
+QPushButton* FenetreListe::CreerFermer()
+{
+    QPushButton* b = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Fermer"));
+    BrancherFermer(b);
+    return b;
+}
+
+void FenetreListe::DisposerBarreEnBas(const QList<QWidget*>& boutons, QWidget* fermer, QWidget* sousGrille)
+{
+    auto* barre = new QHBoxLayout;
+    for (QWidget* b : boutons)
+        barre->addWidget(b);
+    barre->addStretch();
+    barre->addWidget(fermer);
+    auto* tout = new QVBoxLayout(this);
+    tout->addWidget(StringGrid1, 1);
+    if (sousGrille)
+        tout->addWidget(sousGrille);
+    tout->addLayout(barre);
+    OrdreDeTabulation(boutons, fermer);
+}
+
+void FenetreListe::DisposerBarreEnHaut(const QList<QWidget*>& boutons, QWidget* fermer)
+{
+    auto* outils = new QHBoxLayout;
+    for (QWidget* b : boutons)
+        outils->addWidget(b);
+    outils->addStretch();
+    auto* bas = new QHBoxLayout;
+    bas->addStretch();
+    bas->addWidget(fermer);
+    auto* tout = new QVBoxLayout(this);
+    tout->addLayout(outils);
+    tout->addWidget(StringGrid1);
+    tout->addLayout(bas);
+    OrdreDeTabulation(boutons, fermer);
+}
+
+// Tab goes from the grid through the buttons in the order shown, whatever order
+// they were created in.
+void FenetreListe::OrdreDeTabulation(const QList<QWidget*>& boutons, QWidget* fermer)
+{
+    QWidget* precedent = StringGrid1;
+    for (QWidget* b : boutons) {
+        setTabOrder(precedent, b);
+        precedent = b;
+    }
+    setTabOrder(precedent, fermer);
+}
+
+RequeteSql& FenetreListe::OuvrirSelonRecherche(const QString& tout, const QString& filtre)
+{
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    if (TexteRecherche.isEmpty()) {
+        q.SetSQL(tout);
+    } else {
+        q.SetSQL(filtre);
+        q.ParamTexte(QStringLiteral(":clausewhere"), u'%' + TexteRecherche + u'%');
+    }
+    q.Open();
+    return q;
+}
+
+int FenetreListe::RemplirSelonRecherche(const QString& tout, const QString& filtre, const QStringList& champs)
+{
+    return RemplirGrilleDepuisRequete(StringGrid1, OuvrirSelonRecherche(tout, filtre), champs);
+}
+
+void FenetreListe::ExecuterEtValider(const QString& sql, const QString& parametre, const QVariant& valeur)
+{
+    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    q.SetSQL(sql);
+    q.Param(parametre, valeur);
+    q.ExecSQL();
+    FormPrincipal->SQLTransaction1->Commit();
+    q.Close();
 }

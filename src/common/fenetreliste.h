@@ -6,10 +6,14 @@
 
 #include "common/fenetre.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class GrilleTexte;
 class QPushButton;
+class RequeteSql;
 
 class FenetreListe : public FenetreModale {
     Q_OBJECT
@@ -48,7 +52,32 @@ protected:
     // Sets up "Fermer" as the button that closes and forgets the search.
     void BrancherFermer(QPushButton* bouton);
 
+    // Building blocks of the lists' windows.
+    // StringGrid1 with these column titles, sorted by a click on a title; with
+    // `idCache` the first column holds the hidden record id.
+    void CreerGrille(const QStringList& titres, bool idCache);
+    // "Button1", the "Fermer" button, already set up by BrancherFermer.
+    QPushButton* CreerFermer();
+    // The grid on top (with `sousGrille`, if any, right under it), then one row
+    // with the buttons on the left and "Fermer" on the right.
+    void DisposerBarreEnBas(const QList<QWidget*>& boutons, QWidget* fermer, QWidget* sousGrille = nullptr);
+    // The buttons on top, the grid, then "Fermer" alone at the bottom right.
+    void DisposerBarreEnHaut(const QList<QWidget*>& boutons, QWidget* fermer);
+
+    // Opens the shared query on `tout` when there is no search text, otherwise on
+    // `filtre` with :clausewhere bound to the text between two "%".
+    RequeteSql& OuvrirSelonRecherche(const QString& tout, const QString& filtre);
+    // RemplirGrille's usual body: the query above, then the grid filled with
+    // `champs`. Returns the number of records shown.
+    int RemplirSelonRecherche(const QString& tout, const QString& filtre, const QStringList& champs);
+    // Runs one writing statement on the shared query with its single parameter
+    // bound, and commits it.
+    void ExecuterEtValider(const QString& sql, const QString& parametre, const QVariant& valeur);
+
 private:
+    // The search prompt's dialog around `saisie`: true on "Rechercher".
+    bool PoserRecherche(const QString& question, QWidget* saisie);
+    void OrdreDeTabulation(const QList<QWidget*>& boutons, QWidget* fermer);
     // Refill after a search: the same row again, or the last one when the list got shorter.
     void RemplirApresRecherche();
 };

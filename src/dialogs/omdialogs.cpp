@@ -274,20 +274,27 @@ bool ConfirmerSuppression(const QString& question)
 bool DemanderTexte(const QString& caption, const QString& question, int dlgType, const QString& legendeOk,
                    QString& texte, const QString& texteInitial)
 {
-    auto* panneau = new QFrame;
-    panneau->setObjectName(QStringLiteral("PanelSaisie"));
-    panneau->setFrameShape(QFrame::NoFrame);
-    panneau->setLineWidth(0);
-    panneau->resize(300, 60);
-    auto* edit = new QLineEdit(panneau);
-    edit->setObjectName(QStringLiteral("EditSaisie"));
-    edit->setGeometry(0, 0, 280, edit->sizeHint().height());
+    QLineEdit* edit = nullptr;
+    QFrame* panneau = PanneauSaisie(300, edit);
     edit->setText(texteInitial);
     const int r = MyMessageDialog(caption, question, dlgType, {mbCancel, mbOK},
                                   {QStringLiteral("Annuler"), legendeOk}, mbOK, -1, -1, panneau);
     texte = edit->text();
     delete panneau;
     return r == mrOk;
+}
+
+QFrame* PanneauSaisie(int largeur, QLineEdit*& edit)
+{
+    auto* panneau = new QFrame;
+    panneau->setObjectName(QStringLiteral("PanelSaisie"));
+    panneau->setFrameShape(QFrame::NoFrame);
+    panneau->setLineWidth(0);
+    panneau->resize(largeur, 60);
+    edit = new QLineEdit(panneau);
+    edit->setObjectName(QStringLiteral("EditSaisie"));
+    edit->setGeometry(0, 0, largeur - 20, edit->sizeHint().height());
+    return panneau;
 }
 
 void MessageSimple(const QString& texte)

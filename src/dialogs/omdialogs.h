@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // Picture kinds
@@ -95,6 +97,10 @@ bool ConfirmerSuppression(const QString& question);
 // Returns true when the OK button was pressed; `texte` receives the edit box's text.
 bool DemanderTexte(const QString& caption, const QString& question, int dlgType, const QString& legendeOk,
                    QString& texte, const QString& texteInitial = QString());
+// The panel those prompts show under their question: a frameless "PanelSaisie"
+// `largeur` wide holding the edit box "EditSaisie" (20 narrower) at its top, with
+// room below for one more control. The caller owns the panel.
+QFrame* PanneauSaisie(int largeur, QLineEdit*& edit);
 
 // The windowing toolkit's plain message box, for the few failures reported there.
 void MessageSimple(const QString& texte);

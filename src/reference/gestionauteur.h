@@ -3,25 +3,19 @@
 // technique shows the new name); a deletion leaves them without author.
 #pragma once
 
-#include "common/fenetreliste.h"
+#include "common/listecreationseule.h"
 
-class QPushButton;
 class QToolButton;
 
-class TGestionauteurs : public FenetreListe {
+class TGestionauteurs : public ListeCreationSeule {
     Q_OBJECT
 public:
     TGestionauteurs();
 
-    QToolButton* BitBtn4;   // search
-    QToolButton* BitBtn1;   // add
-    QToolButton* BitBtn3;   // rename
-    QToolButton* BitBtn2;   // delete
-    QPushButton* Button1;   // "Fermer"
+    QToolButton* BitBtn3 = nullptr;   // rename
 
     void RemplirGrille() override;
     void BitBtn3Click();
-    void BitBtn2Click();
 };
 
 extern TGestionauteurs* Gestionauteurs;

@@ -2,23 +2,14 @@
 // every link that attaches the tag to equipment, a document or a routine.
 #pragma once
 
-#include "common/fenetreliste.h"
+#include "common/listecreationseule.h"
 
-class QPushButton;
-class QToolButton;
-
-class TGestioncategories : public FenetreListe {
+class TGestioncategories : public ListeCreationSeule {
     Q_OBJECT
 public:
     TGestioncategories();
 
-    QToolButton* BitBtn4;   // search
-    QToolButton* BitBtn1;   // add
-    QToolButton* BitBtn2;   // delete
-    QPushButton* Button1;   // "Fermer"
-
     void RemplirGrille() override;
-    void BitBtn2Click();
 };
 
 extern TGestioncategories* Gestioncategories;

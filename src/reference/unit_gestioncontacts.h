@@ -2,27 +2,21 @@
 // a contact who still has something on loan cannot be deleted.
 #pragma once
 
-#include "common/fenetreliste.h"
+#include "common/listeavecediteur.h"
 
-class QPushButton;
-
-class TGestioncontacts : public FenetreListe {
+class TGestioncontacts : public ListeAvecEditeur {
     Q_OBJECT
 public:
     explicit TGestioncontacts(QWidget* parent = nullptr);
 
-    QPushButton* BitBtn1 = nullptr;   // add
-    QPushButton* BitBtn2 = nullptr;   // delete
-    QPushButton* BitBtn3 = nullptr;   // edit
-    QPushButton* BitBtn4 = nullptr;   // search
-    QPushButton* Button1 = nullptr;   // "Fermer"
-
     void RemplirGrille() override;
 
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
+    void BitBtn1Click() override;
+    void BitBtn4Click() override;
+
+protected:
+    void Editer(const QString& id) override;
+    bool Supprimer(qint64 id, const QString& nom) override;
 };
 
 extern TGestioncontacts* Gestioncontacts;

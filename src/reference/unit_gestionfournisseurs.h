@@ -3,27 +3,21 @@
 // clears it from every prop and document that named it.
 #pragma once
 
-#include "common/fenetreliste.h"
+#include "common/listeavecediteur.h"
 
-class QPushButton;
-
-class TGestionfournisseurs : public FenetreListe {
+class TGestionfournisseurs : public ListeAvecEditeur {
     Q_OBJECT
 public:
     explicit TGestionfournisseurs(QWidget* parent = nullptr);
 
-    QPushButton* BitBtn1 = nullptr;   // add
-    QPushButton* BitBtn2 = nullptr;   // delete
-    QPushButton* BitBtn3 = nullptr;   // edit
-    QPushButton* BitBtn4 = nullptr;   // search
-    QPushButton* Button1 = nullptr;   // "Fermer"
-
     void RemplirGrille() override;
 
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
+    void BitBtn1Click() override;
+    void BitBtn4Click() override;
+
+protected:
+    void Editer(const QString& id) override;
+    bool Supprimer(qint64 id, const QString& nom) override;
 };
 
 extern TGestionfournisseurs* Gestionfournisseurs;

@@ -2,30 +2,24 @@
 // edit, delete.
 #pragma once
 
-#include "common/fenetreliste.h"
+#include "common/listeavecediteur.h"
 
-class QPushButton;
-
-class TGestionmoteursderecherche : public FenetreListe {
+class TGestionmoteursderecherche : public ListeAvecEditeur {
     Q_OBJECT
 public:
     TGestionmoteursderecherche();
-
-    QPushButton* BitBtn4 = nullptr;   // search
-    QPushButton* BitBtn3 = nullptr;   // edit
-    QPushButton* BitBtn1 = nullptr;   // add
-    QPushButton* BitBtn2 = nullptr;   // delete
-    QPushButton* Button1 = nullptr;   // "Fermer"
 
     // The search also covers the address template.
     bool RechercheEtendue = false;
 
     void RemplirGrille() override;
 
-    void BitBtn4Click();
-    void BitBtn3Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void BitBtn4Click() override;
+    void BitBtn1Click() override;
+
+protected:
+    void Editer(const QString& id) override;
+    bool Supprimer(qint64 id, const QString& nom) override;
 };
 
 extern TGestionmoteursderecherche* Gestionmoteursderecherche;

@@ -2,23 +2,14 @@
 // (equipment and documents that used a deleted place are left without one).
 #pragma once
 
-#include "common/fenetreliste.h"
+#include "common/listecreationseule.h"
 
-class QPushButton;
-class QToolButton;
-
-class TGestionRangements : public FenetreListe {
+class TGestionRangements : public ListeCreationSeule {
     Q_OBJECT
 public:
     TGestionRangements();
 
-    QToolButton* BitBtn4;   // search
-    QToolButton* BitBtn1;   // add
-    QToolButton* BitBtn2;   // delete
-    QPushButton* Button1;   // "Fermer"
-
     void RemplirGrille() override;
-    void BitBtn2Click();
 };
 
 extern TGestionRangements* GestionRangements;

@@ -1,27 +1,21 @@
 // The magic techniques: list, search, add, edit, delete.
 #pragma once
 
-#include "common/fenetreliste.h"
+#include "common/listeavecediteur.h"
 
-class QPushButton;
-
-class TGestiontechniques : public FenetreListe {
+class TGestiontechniques : public ListeAvecEditeur {
     Q_OBJECT
 public:
     TGestiontechniques();
 
-    QPushButton* BitBtn4 = nullptr;   // search
-    QPushButton* BitBtn1 = nullptr;   // add
-    QPushButton* BitBtn3 = nullptr;   // edit
-    QPushButton* BitBtn2 = nullptr;   // delete
-    QPushButton* Button1 = nullptr;   // "Fermer"
-
     void RemplirGrille() override;
 
-    void BitBtn4Click();
-    void BitBtn1Click();
-    void BitBtn3Click();
-    void BitBtn2Click();
+    void BitBtn4Click() override;
+    void BitBtn1Click() override;
+
+protected:
+    void Editer(const QString& id) override;
+    bool Supprimer(qint64 id, const QString& nom) override;
 };
 
 extern TGestiontechniques* Gestiontechniques;

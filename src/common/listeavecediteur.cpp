@@ -1,0 +1,44 @@
+#include "common/listeavecediteur.h"
+
+#include "common/boutons.h"
+#include "common/garde.h"
+#include "common/grille.h"
+
+#include <QPushButton>
+
+ListeAvecEditeur::ListeAvecEditeur(const TextesListeEditeur& textes, QWidget* parent)
+    : FenetreListe(parent), m_colonneSuppression(textes.colonneSuppression)
+{
+    setObjectName(textes.nom);
+    setWindowTitle(textes.caption);
+    CreerGrille(textes.titres, true);
+
+    BitBtn4 = BoutonPoussoirImage(this, QStringLiteral("BitBtn4"), textes.imageRecherche, textes.bulleRecherche);
+    BitBtn1 = BoutonPoussoirImage(this, QStringLiteral("BitBtn1"), QStringLiteral("add"), textes.bulleAjout);
+    BitBtn3 = BoutonPoussoirImage(this, QStringLiteral("BitBtn3"), QStringLiteral("edit"), textes.bulleEdition);
+    BitBtn2 = BoutonPoussoirImage(this, QStringLiteral("BitBtn2"), QStringLiteral("delete"), textes.bulleSuppression);
+    Button1 = CreerFermer();
+
+    Sur(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    Sur(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    Sur(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    Sur(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    Sur(StringGrid1, &GrilleTexte::DoubleClic, this, [this] { BitBtn3Click(); });
+}
+
+void ListeAvecEditeur::BitBtn3Click()
+{
+    if (!StringGrid1->EnregistrementSelectionne(1))
+        return;
+    Editer(StringGrid1->Cells(0, StringGrid1->Row()));
+}
+
+void ListeAvecEditeur::BitBtn2Click()
+{
+    if (!StringGrid1->EnregistrementSelectionne(m_colonneSuppression))
+        return;
+    const int ligne = StringGrid1->Row();
+    if (!Supprimer(StringGrid1->Cells(0, ligne).toLongLong(), StringGrid1->Cells(1, ligne)))
+        return;
+    RafraichirApresSuppression();
+}
