@@ -2,6 +2,8 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
+#include "common/garde.h"
 #include "common/fenetreliste.h"
 #include "common/grille.h"
 #include "common/images.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 void FenetreEdition::MontrerBoutonsDuMode(QPushButton* valider, QPushButton* annuler, const TitresFiche& titres)
 {
@@ -29,6 +32,25 @@ void FenetreEdition::MontrerBoutonsDuMode(QPushButton* valider, QPushButton* ann
         valider->setEnabled(true);
         setWindowTitle(titres.edition);
     }
+}
+
+void FenetreEdition::AjouterValiderAnnuler(QVBoxLayout* tout, QLineEdit* nom, QPushButton*& valider,
+                                           QPushButton*& annuler)
+{
+    valider = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
+    annuler = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(valider);
+    boutons->addWidget(annuler);
+    tout->addLayout(boutons);
+    tout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Sur(nom, &QLineEdit::textChanged, this, [this, nom, valider] {
+        if (!ModeConsultation)
+            valider->setEnabled(!nom->text().isEmpty());
+    });
+    Sur(annuler, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void FenetreEdition::ChargerFiche(const QString& table, qint64 id, const std::function<void(RequeteSql&)>& remplir)

@@ -16,6 +16,7 @@
 class FenetreListe;
 class GrilleTexte;
 class QTabWidget;
+class QVBoxLayout;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
@@ -70,6 +71,12 @@ protected:
     // "Valider" and "Annuler", or "Retour" alone on a read-only record; a new
     // record cannot be validated before it has a name. Sets the window's title.
     void MontrerBoutonsDuMode(QPushButton* valider, QPushButton* annuler, const TitresFiche& titres);
+
+    // Under the content of `tout`: "Valider" then "Annuler" at the right (Annuler
+    // leaves without saving); the window keeps the size of its content. Typing a
+    // name makes "Valider" usable or not, except on a read-only record whose
+    // "Retour" always is.
+    void AjouterValiderAnnuler(QVBoxLayout* tout, QLineEdit* nom, QPushButton*& valider, QPushButton*& annuler);
 
     // Reads record `id` of `table` through the shared query; `remplir` copies its
     // fields. The query is left closed.

@@ -2,7 +2,6 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
-#include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "reference/unit_gestionfournisseurs.h"
@@ -54,25 +53,10 @@ Teditfournisseur::Teditfournisseur(QWidget* parent) : FenetreEdition(parent)
     Edit9 = m_edits[8];
     Edit10 = m_edits[9];
 
-    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
-    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
-
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(Button1);
-    boutons->addWidget(Button2);
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(formulaire);
-    tout->addLayout(boutons);
-    tout->setSizeConstraint(QLayout::SetFixedSize);
-
-    Sur(Edit1, &QLineEdit::textChanged, this, [this] {
-        // A read-only record keeps its "Retour" button usable whatever its name.
-        if (!ModeConsultation)
-            Button1->setEnabled(!Edit1->text().isEmpty());
-    });
+    AjouterValiderAnnuler(tout, Edit1, Button1, Button2);
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    Sur(Button2, &QPushButton::clicked, this, [this] { reject(); });
     Sur(BitBtn15, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
-#include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/grille.h"
@@ -114,24 +113,10 @@ Teditioncontact::Teditioncontact(QWidget* parent) : FenetreEdition(parent)
     PageControl1->addTab(TabSheet2, QStringLiteral("Emprunts"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Routines vues"));
 
-    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
-    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(Button1);
-    boutons->addWidget(Button2);
     auto* tout = new QVBoxLayout(this);
     tout->addWidget(PageControl1);
-    tout->addLayout(boutons);
-    tout->setSizeConstraint(QLayout::SetFixedSize);
-
-    Sur(Edit2, &QLineEdit::textChanged, this, [this] {
-        // A read-only record keeps its "Retour" button usable whatever its name.
-        if (!ModeConsultation)
-            Button1->setEnabled(!Edit2->text().isEmpty());
-    });
+    AjouterValiderAnnuler(tout, Edit2, Button1, Button2);
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    Sur(Button2, &QPushButton::clicked, this, [this] { reject(); });
     Sur(BitBtn15, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
     Sur(StringGrid4, &GrilleTexte::DoubleClic, this, [this] { StringGrid4DblClick(); });
     Sur(StringGrid5, &GrilleTexte::DoubleClic, this, [this] { StringGrid5DblClick(); });
