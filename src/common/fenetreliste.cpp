@@ -35,7 +35,7 @@ void FenetreListe::DemanderRecherche(const QString& question)
         TexteRecherche = texte;
     else
         TexteRecherche.clear();
-    RemplirApresRecherche();
+    RafraichirEnGardantLaLigneOuLaDerniere();
 }
 
 bool FenetreListe::PoserRecherche(const QString& question, QWidget* saisie)
@@ -59,10 +59,10 @@ void FenetreListe::DemanderRechercheEtendue(const QString& question, const QStri
         TexteRecherche.clear();
     }
     panneau.reset();
-    RemplirApresRecherche();
+    RafraichirEnGardantLaLigneOuLaDerniere();
 }
 
-void FenetreListe::RemplirApresRecherche()
+void FenetreListe::RafraichirEnGardantLaLigneOuLaDerniere()
 {
     const int ligne = StringGrid1->Row();
     RemplirGrille();

@@ -73,11 +73,11 @@ protected:
     // Runs one writing statement on the shared query with its single parameter
     // bound, and commits it.
     void ExecuterEtValider(const QString& sql, const QString& parametre, const QVariant& valeur);
+    // Refill keeping the selected row, or the last one when the list got shorter.
+    void RafraichirEnGardantLaLigneOuLaDerniere();
 
 private:
     // The search prompt's dialog around `saisie`: true on "Rechercher".
     bool PoserRecherche(const QString& question, QWidget* saisie);
     void OrdreDeTabulation(const QList<QWidget*>& boutons, QWidget* fermer);
-    // Refill after a search: the same row again, or the last one when the list got shorter.
-    void RemplirApresRecherche();
 };

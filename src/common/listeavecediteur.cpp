@@ -7,7 +7,8 @@
 #include <QPushButton>
 
 ListeAvecEditeur::ListeAvecEditeur(const TextesListeEditeur& textes, QWidget* parent)
-    : FenetreListe(parent), m_colonneSuppression(textes.colonneSuppression)
+    : FenetreListe(parent), m_colonneSuppression(textes.colonneSuppression),
+      m_questionRecherche(textes.questionRecherche)
 {
     setObjectName(textes.nom);
     setWindowTitle(textes.caption);
@@ -25,6 +26,8 @@ ListeAvecEditeur::ListeAvecEditeur(const TextesListeEditeur& textes, QWidget* pa
     Sur(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     Sur(StringGrid1, &GrilleTexte::DoubleClic, this, [this] { BitBtn3Click(); });
 }
+
+void ListeAvecEditeur::BitBtn4Click() { DemanderRechercheCourte(m_questionRecherche); }
 
 void ListeAvecEditeur::BitBtn3Click()
 {

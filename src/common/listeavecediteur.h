@@ -19,6 +19,7 @@ struct TextesListeEditeur {
     QString bulleAjout;
     QString bulleEdition;
     QString bulleSuppression;
+    QString questionRecherche = {};  // for the short search prompt
     int colonneSuppression = 1; // the cell that must hold something for a deletion
 };
 
@@ -33,7 +34,8 @@ public:
     QPushButton* BitBtn2 = nullptr;   // delete
     QPushButton* Button1 = nullptr;   // "Fermer"
 
-    virtual void BitBtn4Click() = 0;
+    // The short search prompt; lists with a wider search give their own.
+    virtual void BitBtn4Click();
     virtual void BitBtn1Click() = 0;
     // Opens the editor on the selected record, if any.
     void BitBtn3Click();
@@ -48,4 +50,5 @@ protected:
 
 private:
     int m_colonneSuppression;
+    QString m_questionRecherche;
 };

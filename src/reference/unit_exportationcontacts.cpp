@@ -2,6 +2,7 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/exportcsv.h"
 #include "common/garde.h"
@@ -46,25 +47,19 @@ TExportationcontacts::TExportationcontacts(QWidget* parent) : FenetreListe(paren
     auto* libelle = new QLabel(QStringLiteral("Type de contacts :"), this);
     libelle->setBuddy(ComboBox1);
 
-    StringGrid1 = new GrilleTexte(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->SetColCount(9);
-    StringGrid1->SetTitres({QStringLiteral("ID"), QStringLiteral("Nom"), QStringLiteral("Email"),
-                            QStringLiteral("Téléphone"), QStringLiteral("Adresse"),
-                            QStringLiteral("Adresse (complement)"), QStringLiteral("Code Postal"),
-                            QStringLiteral("Ville"), QStringLiteral("Pays")});
-    for (int c : {0, 4, 5, 6, 7, 8})
+    CreerGrille({QStringLiteral("ID"), QStringLiteral("Nom"), QStringLiteral("Email"), QStringLiteral("Téléphone"),
+                 QStringLiteral("Adresse"), QStringLiteral("Adresse (complement)"), QStringLiteral("Code Postal"),
+                 QStringLiteral("Ville"), QStringLiteral("Pays")},
+                true);
+    // The address columns are exported but not shown.
+    for (int c : {4, 5, 6, 7, 8})
         StringGrid1->SetColonneCachee(c, true);
-    StringGrid1->SetTriParTitre(true);
     StringGrid1->SetLargeurColonne(1, 240);
     StringGrid1->SetLargeurColonne(2, 240);
     StringGrid1->SetLargeurColonne(3, 160);
 
-    Button2 = new QPushButton(QStringLiteral("Exporter en CSV"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    Button1 = new QPushButton(QStringLiteral("Fermer"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Exporter en CSV"));
+    Button1 = CreerFermer();
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(libelle);
@@ -82,7 +77,6 @@ TExportationcontacts::TExportationcontacts(QWidget* parent) : FenetreListe(paren
     Sur(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { RemplirGrille(); });
     Sur(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     Sur(StringGrid1, &GrilleTexte::DoubleClic, this, [this] { StringGrid1DblClick(); });
-    BrancherFermer(Button1);
 }
 
 void TExportationcontacts::RemplirGrille()
@@ -122,10 +116,5 @@ void TExportationcontacts::StringGrid1DblClick()
     editioncontact->ShowModal();
 
     // A changed type or name may move the contact or drop it from this list.
-    const int ligne = StringGrid1->Row();
-    RemplirGrille();
-    if (ligne >= 1 && ligne < StringGrid1->RowCount())
-        StringGrid1->SetRow(ligne);
-    else if (StringGrid1->RowCount() > 1)
-        StringGrid1->SetRow(StringGrid1->RowCount() - 1);
+    RafraichirEnGardantLaLigneOuLaDerniere();
 }

@@ -18,7 +18,8 @@ TGestioncontacts::TGestioncontacts(QWidget* parent)
                         .bulleRecherche = QStringLiteral("Rechercher un contact"),
                         .bulleAjout = QStringLiteral("Ajouter un contact"),
                         .bulleEdition = QStringLiteral("Editer le contact"),
-                        .bulleSuppression = QStringLiteral("Supprimer le contact")},
+                        .bulleSuppression = QStringLiteral("Supprimer le contact"),
+                        .questionRecherche = QStringLiteral("Rechercher le contact :")},
                        parent)
 {
     resize(480, 520);
@@ -33,8 +34,6 @@ void TGestioncontacts::RemplirGrille()
                           QStringLiteral("SELECT id,nom from contacts WHERE nom LIKE :clausewhere ORDER By nom"),
                           {QStringLiteral("id"), QStringLiteral("nom")});
 }
-
-void TGestioncontacts::BitBtn4Click() { DemanderRechercheCourte(QStringLiteral("Rechercher le contact :")); }
 
 void TGestioncontacts::BitBtn1Click()
 {

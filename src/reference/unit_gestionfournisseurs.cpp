@@ -16,7 +16,8 @@ TGestionfournisseurs::TGestionfournisseurs(QWidget* parent)
                         .bulleRecherche = QStringLiteral("Rechercher un fournisseur"),
                         .bulleAjout = QStringLiteral("Ajouter un fournisseur"),
                         .bulleEdition = QStringLiteral("Editer un fournisseur"),
-                        .bulleSuppression = QStringLiteral("Supprimer un fournisseur")},
+                        .bulleSuppression = QStringLiteral("Supprimer un fournisseur"),
+                        .questionRecherche = QStringLiteral("Rechercher le fournisseur :")},
                        parent)
 {
     resize(480, 520);
@@ -32,8 +33,6 @@ void TGestionfournisseurs::RemplirGrille()
         QStringLiteral("SELECT id,nom from fournisseurs WHERE nom LIKE :clausewhere ORDER By nom"),
         {QStringLiteral("id"), QStringLiteral("nom")});
 }
-
-void TGestionfournisseurs::BitBtn4Click() { DemanderRechercheCourte(QStringLiteral("Rechercher le fournisseur :")); }
 
 void TGestionfournisseurs::BitBtn1Click()
 {

@@ -13,7 +13,6 @@ public:
     void RemplirGrille() override;
 
     void BitBtn1Click() override;
-    void BitBtn4Click() override;
 
 protected:
     void Editer(const QString& id) override;

@@ -16,7 +16,8 @@ TGestiontechniques::TGestiontechniques()
                         .bulleRecherche = QStringLiteral("Rechercher une technique"),
                         .bulleAjout = QStringLiteral("Ajouter une technique"),
                         .bulleEdition = QStringLiteral("Editer une technique"),
-                        .bulleSuppression = QStringLiteral("Supprimer une technique")})
+                        .bulleSuppression = QStringLiteral("Supprimer une technique"),
+                        .questionRecherche = QStringLiteral("Rechercher la technique :")})
 {
     resize(480, 440);
     StringGrid1->SetColonnesRemplissantLaLargeur(true);
@@ -29,8 +30,6 @@ void TGestiontechniques::RemplirGrille()
                           QStringLiteral("SELECT id,nom from techniques  WHERE nom LIKE :clausewhere ORDER By nom"),
                           {QStringLiteral("id"), QStringLiteral("nom")});
 }
-
-void TGestiontechniques::BitBtn4Click() { DemanderRechercheCourte(QStringLiteral("Rechercher la technique :")); }
 
 void TGestiontechniques::BitBtn1Click()
 {

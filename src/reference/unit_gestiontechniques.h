@@ -10,7 +10,6 @@ public:
 
     void RemplirGrille() override;
 
-    void BitBtn4Click() override;
     void BitBtn1Click() override;
 
 protected:
