@@ -2,6 +2,7 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/fenetreliste.h"
 #include "common/garde.h"
 #include "common/images.h"
@@ -45,13 +46,9 @@ AssistantCreation::AssistantCreation(const TextesAssistant& textes, QWidget* par
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
 
-    Button1 = new QPushButton(QStringLiteral("Valider"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
     Button1->setEnabled(false);
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
 
     m_champs = new QGridLayout;
     m_champs->addWidget(Label1, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
+#include "common/boutons.h"
 #include "common/garde.h"
 #include "common/grille.h"
 #include "common/images.h"
@@ -50,11 +51,10 @@ SelecteurEnregistrement::SelecteurEnregistrement(const QString& nomObjet, const 
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedWidth(kLargeurRechercheSeule);
     Label1->setBuddy(Edit1);
-    BitBtn1 = new QPushButton(this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    // A small picture: the button sits on the search box's line.
+    BitBtn1 = BoutonTexte(this, QStringLiteral("BitBtn1"), QString());
     BitBtn1->setIcon(QIcon(ImageEnregistree(QStringLiteral("add"))));
     BitBtn1->setToolTip(QStringLiteral("Ajouter ..."));
-    BitBtn1->setAutoDefault(false);
     haut->addWidget(Label1);
     haut->addWidget(Edit1);
     haut->addWidget(BitBtn1);
@@ -74,13 +74,9 @@ SelecteurEnregistrement::SelecteurEnregistrement(const QString& nomObjet, const 
     principal->addWidget(StringGrid1, 1);
 
     auto* bas = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Annuler"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Sélectionner"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
     // Enter means nothing here: no button is pressed by it.
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
+    Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Annuler"));
+    Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Sélectionner"));
     bas->addStretch(1);
     bas->addWidget(Button1);
     bas->addWidget(Button2);
