@@ -2,7 +2,7 @@
 // duplicate rule), the references cleared by a deletion, and the creation dialog
 // whose "Annuler" forgets the name typed.
 #include "support/soutien.h"
-#include "soutien_listes.h"
+#include "support/fenetres.h"
 
 #include "app/unit_principal.h"
 #include "common/grille.h"
@@ -16,7 +16,6 @@
 #include <QToolButton>
 
 using namespace Soutien;
-using namespace SoutienListes;
 
 class TestAuteurs : public QObject {
     Q_OBJECT

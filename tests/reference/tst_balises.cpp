@@ -1,7 +1,7 @@
 // Tags: the list window's own statements (search on the name only, deletion with
 // the tag's links) and the creation dialog, opened from the list or on its own.
 #include "support/soutien.h"
-#include "soutien_listes.h"
+#include "support/fenetres.h"
 
 #include "app/unit_principal.h"
 #include "common/grille.h"
@@ -15,7 +15,6 @@
 #include <QToolButton>
 
 using namespace Soutien;
-using namespace SoutienListes;
 
 class TestBalises : public QObject {
     Q_OBJECT

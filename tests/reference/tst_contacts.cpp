@@ -1,3 +1,4 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -17,44 +18,13 @@
 using namespace Soutien;
 
 namespace {
-QList<QStringList> lignesDe(const GrilleTexte* g)
-{
-    QList<QStringList> lignes;
-    for (int l = 1; l < g->RowCount(); ++l) {
-        QStringList cellules;
-        for (int c = 0; c < g->ColCount(); ++c)
-            cellules << g->Cells(c, l);
-        lignes << cellules;
-    }
-    return lignes;
-}
+QStringList nomsDeLaListe() { return Colonne(Gestioncontacts->StringGrid1, 1); }
 
-QStringList nomsDeLaListe()
-{
-    QStringList noms;
-    for (const QStringList& l : lignesDe(Gestioncontacts->StringGrid1))
-        noms << l[1];
-    return noms;
-}
-
-void dansLaListe(const std::function<void()>& f)
-{
-    DansProchaineFenetre([f] {
-        f();
-        if (Gestioncontacts->isVisible())
-            Gestioncontacts->Button1->click();
-    });
-    Declencher(QStringLiteral("MenuItem12"));
-}
+void dansLaListe(const std::function<void()>& f) { DansListe(QStringLiteral("MenuItem12"), Gestioncontacts, f); }
 
 void dansLEditeur(const std::function<void()>& f, const std::function<void()>& ouvrir)
 {
-    DansProchaineFenetre([f] {
-        f();
-        if (editioncontact->isVisible())
-            editioncontact->reject();
-    });
-    ouvrir();
+    DansDialogue(editioncontact, f, ouvrir);
 }
 
 void montrerContact(bool consultation, const QString& id, const std::function<void()>& f)
@@ -206,8 +176,8 @@ private slots:
             QList<QStringList> emprunts, routines;
             montrerContact(consultation, QStringLiteral("1"), [&] {
                 etat = lireEtat();
-                emprunts = lignesDe(editioncontact->StringGrid4);
-                routines = lignesDe(editioncontact->StringGrid5);
+                emprunts = Lignes(editioncontact->StringGrid4);
+                routines = Lignes(editioncontact->StringGrid5);
                 editioncontact->Button1->click();
             });
             // The prop first, then the documents in name order.
@@ -229,15 +199,15 @@ private slots:
         // A contact without loans shows empty lists, not the previous contact's.
         QList<QStringList> empruntsBob, routinesBob;
         montrerContact(true, QStringLiteral("2"), [&] {
-            empruntsBob = lignesDe(editioncontact->StringGrid4);
-            routinesBob = lignesDe(editioncontact->StringGrid5);
+            empruntsBob = Lignes(editioncontact->StringGrid4);
+            routinesBob = Lignes(editioncontact->StringGrid5);
         });
         QCOMPARE(empruntsBob, QList<QStringList>({{"11", "Anneaux", "Materiel"}}));
         QCOMPARE(routinesBob, QList<QStringList>({{"32", "Jamais vue"}}));
         ExecuterPrincipal({QStringLiteral("UPDATE materiels SET id_pret=0"), QStringLiteral("DELETE FROM lnk_spectateurs")});
         montrerContact(false, QStringLiteral("2"), [&] {
-            empruntsBob = lignesDe(editioncontact->StringGrid4);
-            routinesBob = lignesDe(editioncontact->StringGrid5);
+            empruntsBob = Lignes(editioncontact->StringGrid4);
+            routinesBob = Lignes(editioncontact->StringGrid5);
         });
         QVERIFY(empruntsBob.isEmpty());
         QVERIFY(routinesBob.isEmpty());

@@ -1,3 +1,4 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -15,25 +16,10 @@
 using namespace Soutien;
 
 namespace {
-QStringList noms()
-{
-    QStringList n;
-    const GrilleTexte* g = Exportationcontacts->StringGrid1;
-    for (int l = 1; l < g->RowCount(); ++l)
-        n << g->Cells(1, l);
-    return n;
-}
+QStringList noms() { return Colonne(Exportationcontacts->StringGrid1, 1); }
 
 // Shows the export window from the menu, runs `f`, then presses "Fermer".
-void dansLExport(const std::function<void()>& f)
-{
-    DansProchaineFenetre([f] {
-        f();
-        if (Exportationcontacts->isVisible())
-            Exportationcontacts->Button1->click();
-    });
-    Declencher(QStringLiteral("MenuItem48"));
-}
+void dansLExport(const std::function<void()>& f) { DansListe(QStringLiteral("MenuItem48"), Exportationcontacts, f); }
 
 QByteArray contenu(const QString& fichier)
 {
@@ -43,11 +29,6 @@ QByteArray contenu(const QString& fichier)
     return f.readAll();
 }
 
-void doubleCliquer(GrilleTexte* g, int ligne)
-{
-    const QRect r = g->visualRect(g->model()->index(ligne - 1, 1));
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-}
 } // namespace
 
 class TestExportContacts : public QObject {
@@ -159,7 +140,7 @@ private slots:
         dansLExport([&] {
             Exportationcontacts->ComboBox1->setCurrentIndex(1);
             lignes = Exportationcontacts->StringGrid1->RowCount();
-            doubleCliquer(Exportationcontacts->StringGrid1, 1);   // nothing to edit
+            DoubleCliquer(Exportationcontacts->StringGrid1, 1);   // nothing to edit
             Scenario::CheminSuivant(vide);
             Exportationcontacts->Button2->click();
             Scenario::CheminSuivant(QString());
@@ -200,7 +181,7 @@ private slots:
                 if (editioncontact->isVisible())
                     editioncontact->reject();
             });
-            doubleCliquer(Exportationcontacts->StringGrid1, 2);
+            DoubleCliquer(Exportationcontacts->StringGrid1, 2);
             apres = noms();
             ligneApres = Exportationcontacts->StringGrid1->Row();
         });

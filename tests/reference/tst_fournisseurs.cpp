@@ -1,3 +1,4 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -15,35 +16,13 @@
 using namespace Soutien;
 
 namespace {
-QStringList nomsDeLaListe(const GrilleTexte* g, int col = 1)
-{
-    QStringList noms;
-    for (int l = 1; l < g->RowCount(); ++l)
-        noms << g->Cells(col, l);
-    return noms;
-}
+QStringList nomsDeLaListe(const GrilleTexte* g, int col = 1) { return Colonne(g, col); }
 
-// Shows the supplier list from the menu, runs `f` in it, then presses "Fermer"
-// if `f` left the list open.
-void dansLaListe(const std::function<void()>& f)
-{
-    DansProchaineFenetre([f] {
-        f();
-        if (Gestionfournisseurs->isVisible())
-            Gestionfournisseurs->Button1->click();
-    });
-    Declencher(QStringLiteral("MenuItem11"));
-}
+void dansLaListe(const std::function<void()>& f) { DansListe(QStringLiteral("MenuItem11"), Gestionfournisseurs, f); }
 
-// Runs `f` in the editor that `ouvrir` shows; closes it with "Annuler" if still open.
 void dansLEditeur(const std::function<void()>& f, const std::function<void()>& ouvrir)
 {
-    DansProchaineFenetre([f] {
-        f();
-        if (editfournisseur->isVisible())
-            editfournisseur->reject();
-    });
-    ouvrir();
+    DansDialogue(editfournisseur, f, ouvrir);
 }
 
 QStringList valeursEditeur()

@@ -1,3 +1,4 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -22,54 +23,18 @@ namespace {
 // the windows are closed afterwards so that a failed check cannot hang the run.
 void dansListe(std::function<void()> f)
 {
-    DansProchaineFenetre([f] {
-        struct Fin {
-            ~Fin()
-            {
-                if (Editionlien->isVisible())
-                    Editionlien->reject();
-                if (Gestionliens->isVisible())
-                    Gestionliens->Button1->click();
-            }
-        } fin;
-        f();
-    });
-    Declencher(QStringLiteral("MenuItem35"));
+    DansListe(QStringLiteral("MenuItem35"), Gestionliens, f, Fermeture::Fermer, {Editionlien});
 }
 
 // Runs `f` inside the link editor that `ouvrir` opens.
-void dansEditeur(std::function<void()> ouvrir, std::function<void()> f)
-{
-    DansProchaineFenetre([f] {
-        struct Fin {
-            ~Fin()
-            {
-                if (Editionlien->isVisible())
-                    Editionlien->reject();
-            }
-        } fin;
-        f();
-    });
-    ouvrir();
-}
+void dansEditeur(std::function<void()> ouvrir, std::function<void()> f) { DansDialogue(Editionlien, f, ouvrir); }
 
-QStringList nomsListes()
-{
-    QStringList noms;
-    for (int r = 1; r < Gestionliens->StringGrid1->RowCount(); ++r)
-        noms << Gestionliens->StringGrid1->Cells(1, r);
-    return noms;
-}
+QStringList nomsListes() { return Colonne(Gestionliens->StringGrid1, 1); }
 
 // Ticks the check box of the search prompt while it is asked.
 void cocherCaseDeRecherche(bool cocher)
 {
-    Scenario::SurDialogue([cocher](const Scenario::AppelDialogue&) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* form = qobject_cast<TMyMessageForm*>(w))
-                if (auto* c = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxSaisie")))
-                    c->setChecked(cocher);
-    });
+    SurCaseDeSaisie([cocher](QCheckBox* c) { c->setChecked(cocher); });
 }
 
 QString fichier() { return FormPrincipal->FichierCollection; }

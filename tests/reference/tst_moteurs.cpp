@@ -1,3 +1,4 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -20,45 +21,18 @@ namespace {
 // whatever happens in `f`.
 void dansListe(std::function<void()> f)
 {
-    DansProchaineFenetre([f] {
-        struct Fin {
-            ~Fin()
-            {
-                if (Editionmoteurderecherche->isVisible())
-                    Editionmoteurderecherche->reject();
-                if (Gestionmoteursderecherche->isVisible())
-                    Gestionmoteursderecherche->Button1->click();
-            }
-        } fin;
-        f();
-    });
-    Declencher(QStringLiteral("MenuItem63"));
+    DansListe(QStringLiteral("MenuItem63"), Gestionmoteursderecherche, f, Fermeture::Fermer,
+              {Editionmoteurderecherche});
 }
 
 void dansEditeur(QPushButton* bouton, std::function<void()> f)
 {
-    DansProchaineFenetre([f] {
-        struct Fin {
-            ~Fin()
-            {
-                if (Editionmoteurderecherche->isVisible())
-                    Editionmoteurderecherche->reject();
-            }
-        } fin;
-        f();
-    });
-    bouton->click();
+    DansDialogue(Editionmoteurderecherche, f, [bouton] { bouton->click(); });
 }
 
 GrilleTexte* grille() { return Gestionmoteursderecherche->StringGrid1; }
 
-QStringList nomsListes()
-{
-    QStringList noms;
-    for (int r = 1; r < grille()->RowCount(); ++r)
-        noms << grille()->Cells(1, r);
-    return noms;
-}
+QStringList nomsListes() { return Colonne(grille(), 1); }
 
 int ligneDe(const QString& nom) { return int(nomsListes().indexOf(nom)) + 1; }
 
@@ -134,13 +108,9 @@ private slots:
         semer();
         QStringList noms;
         dansListe([&] {
-            Scenario::SurDialogue([etendue](const Scenario::AppelDialogue&) {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* form = qobject_cast<TMyMessageForm*>(w))
-                        if (auto* c = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxSaisie"))) {
-                            QCOMPARE(c->text(), QStringLiteral("Rechercher également dans l' URL"));
-                            c->setChecked(etendue);
-                        }
+            SurCaseDeSaisie([etendue](QCheckBox* c) {
+                QCOMPARE(c->text(), QStringLiteral("Rechercher également dans l' URL"));
+                c->setChecked(etendue);
             });
             Scenario::RepondreAvecSaisie(reponse, texte);
             Gestionmoteursderecherche->BitBtn4->click();

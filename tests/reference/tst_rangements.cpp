@@ -2,7 +2,7 @@
 // and the create-only dialog. The list-window behaviour every management list
 // shares is exercised here on storage places.
 #include "support/soutien.h"
-#include "soutien_listes.h"
+#include "support/fenetres.h"
 
 #include "app/unit_principal.h"
 #include "common/grille.h"
@@ -16,7 +16,6 @@
 #include <QToolButton>
 
 using namespace Soutien;
-using namespace SoutienListes;
 
 class TestRangements : public QObject {
     Q_OBJECT

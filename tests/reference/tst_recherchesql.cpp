@@ -1,3 +1,4 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -38,37 +39,13 @@ const QStringList kSpeciaux{QStringLiteral("Boîte \"Q\""), QStringLiteral("Coff
                             QStringLiteral("Malle 100% neuve"), QStringLiteral("Sac 100 litres"),
                             QStringLiteral("Valise rouge"), QStringLiteral("Écrin doré")};
 
-QStringList noms(GrilleTexte* g)
-{
-    QStringList l;
-    for (int r = 1; r < g->RowCount(); ++r)
-        l << g->Cells(1, r);
-    return l;
-}
-
-void doubleCliquer(GrilleTexte* g, int ligne)
-{
-    const QModelIndex i = g->model()->index(ligne - 1, 1);
-    g->scrollTo(i);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-}
-
-// Key presses carrying their text: the test keyboard knows only ASCII keys.
-void taper(QWidget* w, const QString& texte)
-{
-    for (QChar c : texte) {
-        QKeyEvent appui(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent relache(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &appui);
-        QApplication::sendEvent(w, &relache);
-    }
-}
+QStringList noms(GrilleTexte* g) { return Colonne(g, 1); }
 
 // Types into the search box and waits until the filter timer has run.
 void taperEtAttendre(SelecteurEnregistrement* f, const QString& texte)
 {
     f->Edit1->setFocus();
-    taper(f->Edit1, texte);
+    Taper(f->Edit1, texte);
     QVERIFY(f->TimerRecherche->isActive());
     QTRY_VERIFY(!f->TimerRecherche->isActive());
 }
@@ -276,7 +253,7 @@ private slots:
                     f->StringGrid1->SetRow(2);
                 f->Button2->click();
             } else if (action == "doubleclic")
-                doubleCliquer(f->StringGrid1, 3);
+                DoubleCliquer(f->StringGrid1, 3);
             else if (action == "entree") {
                 f->StringGrid1->SetRow(2);
                 QTest::keyClick(f->Edit1, Qt::Key_Return);
@@ -298,7 +275,7 @@ private slots:
     void fermetureApresUnChoixRendMoinsUn()
     {
         auto* f = recherchesql;
-        const qint64 premier = choisir([f] { doubleCliquer(f->StringGrid1, 1); }, kToutSpecial, kRechSpecial);
+        const qint64 premier = choisir([f] { DoubleCliquer(f->StringGrid1, 1); }, kToutSpecial, kRechSpecial);
         QCOMPARE(premier, idDe(kSpeciaux.first()));
         const qint64 second = choisir([f] {
             f->StringGrid1->SetRow(1);
@@ -335,7 +312,7 @@ private slots:
         const qint64 r = choisir([&] {
             dans(a, [&] {
                 deuxVisibles = f->isVisible() && a->isVisible();
-                doubleCliquer(a->StringGrid1, 2);
+                DoubleCliquer(a->StringGrid1, 2);
             });
             auteur = a->SelectionnerAuteur(kToutMasse, kRechMasse, QStringLiteral("nom"), 0);
             listeApres = noms(f->StringGrid1);

@@ -1,3 +1,4 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -21,54 +22,19 @@ namespace {
 // may have left open so that a failed check cannot hang the run.
 void dansListe(std::function<void()> f)
 {
-    DansProchaineFenetre([f] {
-        struct Fin {
-            ~Fin()
-            {
-                if (RechercheSQLAuteur->isVisible())
-                    RechercheSQLAuteur->reject();
-                if (Editiontechnique->isVisible())
-                    Editiontechnique->reject();
-                if (Gestiontechniques->isVisible())
-                    Gestiontechniques->Button1->click();
-            }
-        } fin;
-        f();
-    });
-    Declencher(QStringLiteral("MenuItem50"));
+    DansListe(QStringLiteral("MenuItem50"), Gestiontechniques, f, Fermeture::Fermer,
+              {RechercheSQLAuteur, Editiontechnique});
 }
 
 void dansEditeur(QPushButton* bouton, std::function<void()> f)
 {
-    DansProchaineFenetre([f] {
-        struct Fin {
-            ~Fin()
-            {
-                if (RechercheSQLAuteur->isVisible())
-                    RechercheSQLAuteur->reject();
-                if (Editiontechnique->isVisible())
-                    Editiontechnique->reject();
-            }
-        } fin;
-        f();
-    });
-    bouton->click();
+    DansDialogue(Editiontechnique, f, [bouton] { bouton->click(); }, {RechercheSQLAuteur});
 }
 
 // A click on the creator box opens the author picker; `f` acts inside it.
 void choisirCreateur(std::function<void()> f)
 {
-    DansProchaineFenetre([f] {
-        struct Fin {
-            ~Fin()
-            {
-                if (RechercheSQLAuteur->isVisible())
-                    RechercheSQLAuteur->reject();
-            }
-        } fin;
-        f();
-    });
-    QTest::mouseClick(Editiontechnique->Edit6, Qt::LeftButton);
+    DansDialogue(RechercheSQLAuteur, f, [] { QTest::mouseClick(Editiontechnique->Edit6, Qt::LeftButton); });
 }
 
 void prendreDansLeSelecteur(const QString& nom)
@@ -82,15 +48,7 @@ void prendreDansLeSelecteur(const QString& nom)
 
 GrilleTexte* grille() { return Gestiontechniques->StringGrid1; }
 
-QStringList colonne(GrilleTexte* g, int col)
-{
-    QStringList l;
-    for (int r = 1; r < g->RowCount(); ++r)
-        l << g->Cells(col, r);
-    return l;
-}
-
-int ligneDe(const QString& nom) { return int(colonne(grille(), 1).indexOf(nom)) + 1; }
+int ligneDe(const QString& nom) { return int(Colonne(grille(), 1).indexOf(nom)) + 1; }
 
 QString fichier() { return FormPrincipal->FichierCollection; }
 
@@ -155,10 +113,10 @@ private slots:
         QStringList tous;
         QStringList noms;
         dansListe([&] {
-            tous = colonne(grille(), 1);
+            tous = Colonne(grille(), 1);
             Scenario::RepondreAvecSaisie(reponse, texte);
             Gestiontechniques->BitBtn4->click();
-            noms = colonne(grille(), 1);
+            noms = Colonne(grille(), 1);
         });
         QCOMPARE(tous, (QStringList{"Empalmage", "Forçage", "L'Ascension 100%"}));
         QCOMPARE(noms, attendus);
@@ -176,14 +134,14 @@ private slots:
             Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("Emp"));
             Gestiontechniques->BitBtn4->click();
         });
-        dansListe([&] { noms = colonne(grille(), 1); });
+        dansListe([&] { noms = Colonne(grille(), 1); });
         QCOMPARE(noms.size(), 3);
         dansListe([] {
             Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("Emp"));
             Gestiontechniques->BitBtn4->click();
             Gestiontechniques->close();
         });
-        dansListe([&] { noms = colonne(grille(), 1); });
+        dansListe([&] { noms = Colonne(grille(), 1); });
         QCOMPARE(noms, QStringList{"Empalmage"});
     }
 
@@ -214,7 +172,7 @@ private slots:
                 Editiontechnique->Button1->click();
                 QVERIFY(!Editiontechnique->isVisible());
             });
-            noms = colonne(grille(), 1);
+            noms = Colonne(grille(), 1);
         });
         QCOMPARE(noms, (QStringList{"Double lift", "Empalmage", "Forçage", "L'Ascension 100%"}));
         const auto lu = Lire(fichier(), QStringLiteral("SELECT id_auteur,description FROM techniques WHERE nom='Double lift'"));
@@ -312,10 +270,10 @@ private slots:
                 QVERIFY(ongletVisible(Editiontechnique->TabSheet2));
                 QVERIFY(ongletVisible(Editiontechnique->TabSheet3));
                 QCOMPARE(Editiontechnique->PageControl1->currentWidget(), Editiontechnique->TabSheet1);
-                docs = colonne(Editiontechnique->StringGrid5, 1);
-                auteursDocs = colonne(Editiontechnique->StringGrid5, 2);
-                routines = colonne(Editiontechnique->StringGrid6, 1);
-                createurs = colonne(Editiontechnique->StringGrid6, 2);
+                docs = Colonne(Editiontechnique->StringGrid5, 1);
+                auteursDocs = Colonne(Editiontechnique->StringGrid5, 2);
+                routines = Colonne(Editiontechnique->StringGrid6, 1);
+                createurs = Colonne(Editiontechnique->StringGrid6, 2);
             });
         });
         QCOMPARE(docs, (QStringList{"Livre A", "Livre B"}));
@@ -327,8 +285,8 @@ private slots:
         dansListe([&] {
             grille()->SetRow(ligneDe(QStringLiteral("L'Ascension 100%")));
             dansEditeur(Gestiontechniques->BitBtn3, [&] {
-                docs = colonne(Editiontechnique->StringGrid5, 1);
-                routines = colonne(Editiontechnique->StringGrid6, 1);
+                docs = Colonne(Editiontechnique->StringGrid5, 1);
+                routines = Colonne(Editiontechnique->StringGrid6, 1);
                 // A creator id that names no author shows an empty box.
                 QVERIFY(Editiontechnique->Edit6->text().isEmpty());
                 QCOMPARE(Editiontechnique->IdAuteur, qint64(99));
@@ -411,7 +369,7 @@ private slots:
             grille()->SetRow(ligneDe(nom));
             Scenario::Repondre(reponse);
             Gestiontechniques->BitBtn2->click();
-            noms = colonne(grille(), 1);
+            noms = Colonne(grille(), 1);
             ligne = grille()->Row();
         });
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Voulez-vous supprimer la techniques ") + nom + QStringLiteral(" ?"));

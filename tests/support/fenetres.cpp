@@ -1,0 +1,118 @@
+#include "support/fenetres.h"
+
+#include "support/soutien.h"
+
+#include "common/grille.h"
+#include "dialogs/omdialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace Soutien {
+
+void FermerFenetre(QDialog* w, Fermeture f)
+{
+    switch (f) {
+    case Fermeture::Fermer:
+        Trouver<QPushButton>(w, QStringLiteral("Button1"))->click();
+        break;
+    case Fermeture::Echap:
+        QTest::keyClick(w, Qt::Key_Escape);
+        break;
+    case Fermeture::BarreDeTitre:
+        w->close();
+        break;
+    case Fermeture::Rejet:
+        w->reject();
+        break;
+    }
+}
+
+namespace {
+// Closes, at the end of a scope, the windows a test body may have left open.
+struct Fin {
+    QList<QDialog*> filles;
+    QDialog* fenetre;
+    Fermeture comment;
+    ~Fin()
+    {
+        for (QDialog* d : filles)
+            if (d->isVisible())
+                d->reject();
+        if (fenetre->isVisible())
+            FermerFenetre(fenetre, comment);
+    }
+};
+} // namespace
+
+void DansListe(const QString& item, QDialog* liste, const std::function<void()>& corps, Fermeture f,
+               const QList<QDialog*>& filles)
+{
+    DansProchaineFenetre([=] {
+        Fin fin{filles, liste, f};
+        corps();
+    });
+    Declencher(item);
+}
+
+void DansDialogue(QDialog* w, const std::function<void()>& corps, const std::function<void()>& ouvrir,
+                  const QList<QDialog*>& filles)
+{
+    DansProchaineFenetre([=] {
+        Fin fin{filles, w, Fermeture::Rejet};
+        corps();
+    });
+    ouvrir();
+}
+
+QStringList Colonne(const GrilleTexte* g, int col)
+{
+    QStringList l;
+    for (int r = 1; r < g->RowCount(); ++r)
+        l << g->Cells(col, r);
+    return l;
+}
+
+QList<QStringList> Lignes(const GrilleTexte* g)
+{
+    QList<QStringList> lignes;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        QStringList cellules;
+        for (int c = 0; c < g->ColCount(); ++c)
+            cellules << g->Cells(c, r);
+        lignes << cellules;
+    }
+    return lignes;
+}
+
+void DoubleCliquer(GrilleTexte* g, int ligne)
+{
+    const QModelIndex i = g->model()->index(ligne - 1, 1);
+    g->scrollTo(i);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(i).center());
+}
+
+void Taper(QWidget* w, const QString& texte)
+{
+    for (QChar c : texte) {
+        QKeyEvent appui(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent relache(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &appui);
+        QApplication::sendEvent(w, &relache);
+    }
+}
+
+void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f)
+{
+    Scenario::SurDialogue([f](const Scenario::AppelDialogue&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TMyMessageForm*>(w))
+                if (auto* c = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxSaisie")))
+                    f(c);
+    });
+}
+
+} // namespace Soutien

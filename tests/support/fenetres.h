@@ -1,0 +1,50 @@
+// Driving the program's windows from the tests: opening a window and running
+// steps inside it, closing it one of its ways, reading a grid, typing any text,
+// and acting on the check box of a prompt.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class GrilleTexte;
+class QCheckBox;
+class QDialog;
+class QWidget;
+
+namespace Soutien {
+
+enum class Fermeture { Fermer, Echap, BarreDeTitre, Rejet };
+
+// "Fermer" is the window's Button1; Rejet leaves like "Annuler".
+void FermerFenetre(QDialog* w, Fermeture f);
+
+// Opens the list window `liste` of menu item `item` and runs `corps` inside it.
+// Whatever `corps` does (a failed check returns early), the windows of `filles`
+// (opened from the list) still showing are then rejected in order, and the list,
+// if still showing, is closed through `f`: nothing is left open to hang the run.
+void DansListe(const QString& item, QDialog* liste, const std::function<void()>& corps,
+               Fermeture f = Fermeture::Fermer, const QList<QDialog*>& filles = {});
+
+// Runs `corps` inside the dialog `w` that `ouvrir` shows; afterwards the windows of
+// `filles` still showing, then `w` itself, are closed without saving.
+void DansDialogue(QDialog* w, const std::function<void()>& corps, const std::function<void()>& ouvrir,
+                  const QList<QDialog*>& filles = {});
+
+// The cells of one column, from row 1 (the titles left out).
+QStringList Colonne(const GrilleTexte* g, int col);
+// Every row from row 1, each as its cells.
+QList<QStringList> Lignes(const GrilleTexte* g);
+// A double click on the visible column 1 of a record row (scrolled into view).
+void DoubleCliquer(GrilleTexte* g, int ligne);
+
+// Key presses carrying their text, one character at a time: the test keyboard
+// only knows the ASCII keys.
+void Taper(QWidget* w, const QString& texte);
+
+// On every next message dialog that holds the prompt's check box, runs `f` on it
+// (until Scenario::SurDialogue(nullptr)).
+void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f);
+
+} // namespace Soutien
