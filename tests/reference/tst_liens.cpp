@@ -410,8 +410,7 @@ private slots:
         semer();
         QStringList ids;
         dansListe([&] {
-            for (int r = 1; r < Gestionliens->StringGrid1->RowCount(); ++r)
-                ids << Gestionliens->StringGrid1->Cells(0, r);
+            ids = Colonne(Gestionliens->StringGrid1, 0);
         });
         QCOMPARE(ids.size(), 4);
 

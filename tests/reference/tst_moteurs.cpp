@@ -76,8 +76,7 @@ private slots:
         QStringList actifs;
         dansListe([&] {
             QCOMPARE(nomsListes(), (QStringList{"Alpha", "Gamma", "L'Alpin"}));
-            for (int r = 1; r < grille()->RowCount(); ++r)
-                actifs << grille()->Cells(2, r);
+            actifs = Colonne(grille(), 2);
             QCOMPARE(grille()->Cells(0, 1), QStringLiteral("2"));
             QVERIFY(grille()->isColumnHidden(0));
             QCOMPARE(Gestionmoteursderecherche->windowTitle(), QStringLiteral("Gestion des moteurs de recherche"));
