@@ -171,17 +171,18 @@ private slots:
         dansLExport([&] {
             Exportationcontacts->ComboBox1->setCurrentIndex(2);   // Client: Ami Client, Mairie
             avant = noms();
-            DansProchaineFenetre([&] {
-                mode = editioncontact->ModeEdition && !editioncontact->ModeCreation && !editioncontact->ModeConsultation
-                           ? QStringLiteral("edition")
-                           : QStringLiteral("autre");
-                id = editioncontact->IdContact;
-                editioncontact->CheckBox2->setChecked(false);   // no longer a client
-                editioncontact->Button1->click();
-                if (editioncontact->isVisible())
-                    editioncontact->reject();
-            });
-            DoubleCliquer(Exportationcontacts->StringGrid1, 2);
+            DansDialogue(
+                editioncontact,
+                [&] {
+                    mode = editioncontact->ModeEdition && !editioncontact->ModeCreation
+                                   && !editioncontact->ModeConsultation
+                               ? QStringLiteral("edition")
+                               : QStringLiteral("autre");
+                    id = editioncontact->IdContact;
+                    editioncontact->CheckBox2->setChecked(false);   // no longer a client
+                    editioncontact->Button1->click();
+                },
+                [] { DoubleCliquer(Exportationcontacts->StringGrid1, 2); });
             apres = noms();
             ligneApres = Exportationcontacts->StringGrid1->Row();
         });

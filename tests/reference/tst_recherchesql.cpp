@@ -80,21 +80,10 @@ class TestRechercheSql : public QObject {
 
     QTemporaryDir m_dossier;
 
-    // Runs one call of a picker with `dedans` acting inside its window; a window that
-    // a failed check left open is closed so that the test program goes on.
-    static void dans(SelecteurEnregistrement* f, std::function<void()> dedans)
-    {
-        DansProchaineFenetre([f, dedans] {
-            dedans();
-            if (f->isVisible())
-                f->reject();
-        });
-    }
-
     static qint64 choisir(std::function<void()> dedans, const QString& tout, const QString& recherche,
                           int typeAjout = 0, int avecCreateur = 0)
     {
-        dans(recherchesql, std::move(dedans));
+        DansProchainDialogue(recherchesql, dedans);
         return recherchesql->SelectionnerAffectation(tout, recherche, QStringLiteral("nom"), typeAjout, avecCreateur);
     }
 
@@ -171,7 +160,7 @@ private slots:
         const QString tout = QStringLiteral("SELECT id, nom FROM rangement WHERE description='masse' AND id<=%1").arg(candidats);
         QString titre;
         int lignes = 0;
-        dans(f, [&] {
+        DansProchainDialogue(f, [&] {
             titre = f->windowTitle();
             lignes = f->StringGrid1->RowCount() - 1;
             f->Button1->click();
@@ -310,7 +299,7 @@ private slots:
         qint64 auteur = 0;
         QStringList listeApres;
         const qint64 r = choisir([&] {
-            dans(a, [&] {
+            DansProchainDialogue(a, [&] {
                 deuxVisibles = f->isVisible() && a->isVisible();
                 DoubleCliquer(a->StringGrid1, 2);
             });
@@ -346,7 +335,7 @@ private slots:
         SelecteurEnregistrement* f = jumeau ? static_cast<SelecteurEnregistrement*>(RechercheSQLAuteur) : recherchesql;
         bool visible = !ajout, actif = !ajout;
         int lu = 0;
-        dans(f, [&] {
+        DansProchainDialogue(f, [&] {
             visible = f->BitBtn1->isVisible();
             actif = f->BitBtn1->isEnabled();
             lu = f->Edit1->width();
@@ -380,7 +369,7 @@ private slots:
         SelecteurEnregistrement* f = jumeau ? static_cast<SelecteurEnregistrement*>(RechercheSQLAuteur) : recherchesql;
         QStringList titresVisibles;
         QString cellule;
-        dans(f, [&] {
+        DansProchainDialogue(f, [&] {
             GrilleTexte* g = f->StringGrid1;
             for (int c = 0; c < g->ColCount(); ++c)
                 if (!g->isColumnHidden(c))
@@ -493,14 +482,14 @@ private slots:
             taperEtAttendre(f, QStringLiteral("Coffre"));
             avant = noms(f->StringGrid1);
             f->StringGrid1->SetRow(1);
-            DansProchaineFenetre([] {
-                AssistantRangement->Edit1->setText(QStringLiteral("Coffre C"));
-                AssistantRangement->Edit2->setText(QStringLiteral("coffre"));
-                AssistantRangement->Button1->click();
-                if (AssistantRangement->isVisible())
-                    AssistantRangement->reject();
-            });
-            f->BitBtn1->click();
+            DansDialogue(
+                AssistantRangement,
+                [] {
+                    AssistantRangement->Edit1->setText(QStringLiteral("Coffre C"));
+                    AssistantRangement->Edit2->setText(QStringLiteral("coffre"));
+                    AssistantRangement->Button1->click();
+                },
+                [f] { f->BitBtn1->click(); });
             apres = noms(f->StringGrid1);
             selection = f->StringGrid1->Cells(1, f->StringGrid1->Row());
             f->Button1->click();

@@ -242,14 +242,15 @@ private slots:
         bool resteOuvert = false;
         bool valider = true;
         Editiontechnique->DefinirModeCreation();
-        DansProchaineFenetre([&] {
-            Editiontechnique->Edit2->setText(QStringLiteral("   "));
-            Editiontechnique->Button1->click();
-            resteOuvert = Editiontechnique->isVisible();
-            valider = Editiontechnique->Button1->isEnabled();
-            Editiontechnique->reject();
-        });
-        Editiontechnique->ShowModal();
+        DansDialogue(
+            Editiontechnique,
+            [&] {
+                Editiontechnique->Edit2->setText(QStringLiteral("   "));
+                Editiontechnique->Button1->click();
+                resteOuvert = Editiontechnique->isVisible();
+                valider = Editiontechnique->Button1->isEnabled();
+            },
+            [] { Editiontechnique->ShowModal(); });
         QVERIFY(resteOuvert);
         QVERIFY(!valider);
         QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT count(*) FROM techniques")).toInt(), 0);

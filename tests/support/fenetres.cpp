@@ -58,13 +58,18 @@ void DansListe(const QString& item, QDialog* liste, const std::function<void()>&
     Declencher(item);
 }
 
-void DansDialogue(QDialog* w, const std::function<void()>& corps, const std::function<void()>& ouvrir,
-                  const QList<QDialog*>& filles)
+void DansProchainDialogue(QDialog* w, const std::function<void()>& corps, const QList<QDialog*>& filles)
 {
     DansProchaineFenetre([=] {
         Fin fin{filles, w, Fermeture::Rejet};
         corps();
     });
+}
+
+void DansDialogue(QDialog* w, const std::function<void()>& corps, const std::function<void()>& ouvrir,
+                  const QList<QDialog*>& filles)
+{
+    DansProchainDialogue(w, corps, filles);
     ouvrir();
 }
 

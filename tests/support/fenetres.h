@@ -27,7 +27,12 @@ void FermerFenetre(QDialog* w, Fermeture f);
 void DansListe(const QString& item, QDialog* liste, const std::function<void()>& corps,
                Fermeture f = Fermeture::Fermer, const QList<QDialog*>& filles = {});
 
-// Runs `corps` inside the dialog `w` that `ouvrir` shows; afterwards the windows of
+// Runs `corps` inside the dialog `w` when it next shows (the caller then opens it);
+// afterwards the windows of `filles` still showing, then `w` itself, are closed
+// without saving.
+void DansProchainDialogue(QDialog* w, const std::function<void()>& corps, const QList<QDialog*>& filles = {});
+
+// The same, for the dialog `w` that `ouvrir` shows; afterwards the windows of
 // `filles` still showing, then `w` itself, are closed without saving.
 void DansDialogue(QDialog* w, const std::function<void()>& corps, const std::function<void()>& ouvrir,
                   const QList<QDialog*>& filles = {});
