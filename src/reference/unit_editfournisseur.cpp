@@ -30,10 +30,10 @@ const ChampFiche kChamps[] = {
 };
 
 const FicheSql kFiche{
-    QStringLiteral("fournisseurs"),
-    QStringLiteral("Ce fournisseur existe déjà !"),
-    QStringLiteral("INSERT INTO fournisseurs (nom,nom_contact,adresse,adresse_suite,codepostal,ville,pays,tel,email,site) VALUES (:nom,:nom_contact,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site)"),
-    QStringLiteral("UPDATE fournisseurs SET nom = :nom,nom_contact = :nom_contact,adresse = :adresse,adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,tel = :tel,email = :email,site = :site WHERE id=:id  "),
+    .table = QStringLiteral("fournisseurs"),
+    .messageDoublon = QStringLiteral("Ce fournisseur existe déjà !"),
+    .creation = QStringLiteral("INSERT INTO fournisseurs (nom,nom_contact,adresse,adresse_suite,codepostal,ville,pays,tel,email,site) VALUES (:nom,:nom_contact,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site)"),
+    .modification = QStringLiteral("UPDATE fournisseurs SET nom = :nom,nom_contact = :nom_contact,adresse = :adresse,adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,tel = :tel,email = :email,site = :site WHERE id=:id  "),
 };
 } // namespace
 

@@ -48,10 +48,10 @@ const CaseContact kCases[] = {
 };
 
 const FicheSql kFiche{
-    QStringLiteral("contacts"),
-    QStringLiteral("Ce contact existe déjà !"),
-    QStringLiteral("INSERT INTO contacts ( nom,commentaire,adresse,adresse_suite,codepostal,ville,pays,tel,email,site,isArtiste,isProspection,isClient,isAdministration,fax,siret ) VALUES ( :nom,:commentaire,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site,:isArtiste,:isProspection,:isClient,:isAdministration,:fax,:siret )"),
-    QStringLiteral("UPDATE contacts SET nom = :nom,commentaire = :commentaire,adresse = :adresse,adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,tel = :tel,email = :email,site = :site,isArtiste = :isArtiste,isProspection = :isProspection,isClient = :isClient,isAdministration = :isAdministration, fax=:fax, siret=:siret WHERE id=:id  "),
+    .table = QStringLiteral("contacts"),
+    .messageDoublon = QStringLiteral("Ce contact existe déjà !"),
+    .creation = QStringLiteral("INSERT INTO contacts ( nom,commentaire,adresse,adresse_suite,codepostal,ville,pays,tel,email,site,isArtiste,isProspection,isClient,isAdministration,fax,siret ) VALUES ( :nom,:commentaire,:adresse,:adresse_suite,:codepostal,:ville,:pays,:tel,:email,:site,:isArtiste,:isProspection,:isClient,:isAdministration,:fax,:siret )"),
+    .modification = QStringLiteral("UPDATE contacts SET nom = :nom,commentaire = :commentaire,adresse = :adresse,adresse_suite = :adresse_suite,codepostal = :codepostal,ville= :ville,pays = :pays,tel = :tel,email = :email,site = :site,isArtiste = :isArtiste,isProspection = :isProspection,isClient = :isClient,isAdministration = :isAdministration, fax=:fax, siret=:siret WHERE id=:id  "),
 };
 } // namespace
 

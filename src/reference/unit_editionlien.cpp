@@ -21,12 +21,12 @@ TEditionlien* Editionlien = nullptr;
 
 namespace {
 const FicheSql kFiche{
-    QStringLiteral("bookmarks"),
-    QStringLiteral("Un lien portant ce nom existe déjà !"),
-    QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (:id,:nom,:url,:description)"),
-    QStringLiteral("UPDATE bookmarks SET nom=:nom,description=:description,url=:url WHERE id=:id  "),
-    true,
-    true,
+    .table = QStringLiteral("bookmarks"),
+    .messageDoublon = QStringLiteral("Un lien portant ce nom existe déjà !"),
+    .creation = QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES (:id,:nom,:url,:description)"),
+    .modification = QStringLiteral("UPDATE bookmarks SET nom=:nom,description=:description,url=:url WHERE id=:id  "),
+    .idEnCreation = true,
+    .listeComplete = true,
 };
 } // namespace
 

@@ -20,12 +20,12 @@ TEditionmoteurderecherche* Editionmoteurderecherche = nullptr;
 
 namespace {
 const FicheSql kFiche{
-    QStringLiteral("moteurs"),
-    QStringLiteral("Un moteur portant ce nom existe déjà !"),
-    QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (:id,:nom,:url,:actif)"),
-    QStringLiteral("UPDATE moteurs SET nom=:nom,actif=:actif,url=:url WHERE id=:id  "),
-    true,
-    true,
+    .table = QStringLiteral("moteurs"),
+    .messageDoublon = QStringLiteral("Un moteur portant ce nom existe déjà !"),
+    .creation = QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (:id,:nom,:url,:actif)"),
+    .modification = QStringLiteral("UPDATE moteurs SET nom=:nom,actif=:actif,url=:url WHERE id=:id  "),
+    .idEnCreation = true,
+    .listeComplete = true,
 };
 } // namespace
 

@@ -25,10 +25,10 @@ TEditiontechnique* Editiontechnique = nullptr;
 
 namespace {
 const FicheSql kFiche{
-    QStringLiteral("techniques"),
-    QStringLiteral("Cette technique existe déjà !"),
-    QStringLiteral("INSERT INTO techniques ( nom, id_auteur, description ) VALUES ( :nom,:id_auteur,:description )"),
-    QStringLiteral("UPDATE techniques SET nom = :nom,id_auteur=:id_auteur,description=:description WHERE id=:id  "),
+    .table = QStringLiteral("techniques"),
+    .messageDoublon = QStringLiteral("Cette technique existe déjà !"),
+    .creation = QStringLiteral("INSERT INTO techniques ( nom, id_auteur, description ) VALUES ( :nom,:id_auteur,:description )"),
+    .modification = QStringLiteral("UPDATE techniques SET nom = :nom,id_auteur=:id_auteur,description=:description WHERE id=:id  "),
 };
 
 const QStringList kTitresLiens{QStringLiteral("id"), QStringLiteral("Titre"), QStringLiteral("Auteur")};
