@@ -130,6 +130,8 @@ void TEditionlien::FormShow()
 
 void TEditionlien::ChargerLien()
 {
+    // A record that no longer exists must not show the description of the last one.
+    Memo1->clear();
     ChargerFiche(QStringLiteral("bookmarks"), IdLien, [this](RequeteSql& q) {
         Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
         Edit2->setText(q.ChampTexte(QStringLiteral("url")));

@@ -320,6 +320,26 @@ private slots:
         QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT count(*) FROM bookmarks")).toInt(), 4);
     }
 
+    // A link deleted meanwhile opens empty: nothing of the previously shown link remains.
+    void lienDisparuSAfficheVide()
+    {
+        semer();
+        QString description;
+        dansEditeur([] { Editionlien->DefinirModeEdition(); Editionlien->IdLien = 3; Editionlien->ShowModal(); }, [] {});
+        ExecuterPrincipal({QStringLiteral("DELETE FROM bookmarks WHERE id=3")});
+        for (bool consultation : {false, true}) {
+            dansEditeur([consultation] {
+                if (consultation)
+                    Editionlien->DefinirModeConsultation();
+                else
+                    Editionlien->DefinirModeEdition();
+                Editionlien->IdLien = 3;
+                Editionlien->ShowModal();
+            }, [&] { description = Editionlien->Memo1->toPlainText(); });
+            QCOMPARE(description, QString());
+        }
+    }
+
     // The address goes to the browser as stored: "?", "=", "&" and "#" keep their meaning.
     void visiter_data()
     {
