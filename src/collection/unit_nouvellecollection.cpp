@@ -26,15 +26,7 @@ TNouvelleCollection::TNouvelleCollection()
 {
     setObjectName(QStringLiteral("NouvelleCollection"));
     setWindowTitle(QStringLiteral("Nouvelle collection ..."));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    Image1 = new VueImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetImage(ImageEnregistree(QStringLiteral("wizard")));
-    Image1->setFixedWidth(150);
+    Image1 = FondBlancAvecImage(QStringLiteral("wizard"));
 
     Label3 = new QLabel(QStringLiteral("Assistant de création d'une nouvelle collection"), this);
     Label3->setObjectName(QStringLiteral("Label3"));

@@ -20,15 +20,7 @@ AssistantCreation::AssistantCreation(const TextesAssistant& textes, QWidget* par
     : FenetreModale(parent), m_textes(textes)
 {
     setWindowTitle(textes.caption);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    Image1 = new VueImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetImage(ImageEnregistree(textes.image));
-    Image1->setFixedWidth(150);
+    Image1 = FondBlancAvecImage(textes.image);
 
     LabelTitre = new QLabel(textes.titre, this);
     LabelTitre->setObjectName(QStringLiteral("LabelTitre"));

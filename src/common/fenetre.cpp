@@ -1,5 +1,7 @@
 #include "common/fenetre.h"
 
+#include "common/images.h"
+#include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
 
 #include <QShowEvent>
@@ -27,4 +29,17 @@ void FenetreModale::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous())
         FormShow();
+}
+
+VueImage* FenetreModale::FondBlancAvecImage(const QString& image)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    auto* vue = new VueImage(this);
+    vue->setObjectName(QStringLiteral("Image1"));
+    vue->SetImage(ImageEnregistree(image));
+    vue->setFixedWidth(150);
+    return vue;
 }

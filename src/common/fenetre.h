@@ -4,12 +4,20 @@
 
 #include <QDialog>
 
+class VueImage;
+
 class FenetreModale : public QDialog {
     Q_OBJECT
 public:
     explicit FenetreModale(QWidget* parent = nullptr);
     int ShowModal();
     void CentrerSurPrincipale();
+
+protected:
+    // The assistants' look: a white window with a picture down its left side.
+    VueImage* FondBlancAvecImage(const QString& image);
+
+public:
 
 protected:
     void showEvent(QShowEvent* e) override;
