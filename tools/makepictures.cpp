@@ -305,6 +305,15 @@ void bouton(const QString& nom, int genre)
         p.drawRect(QRectF(2, 7, 20, 13));
         p.drawRect(QRectF(2, 4, 8, 3));
         break;
+    case 5:   // web: a globe
+        p.setPen(QPen(QColor(30, 90, 160), 1.6));
+        p.setBrush(QColor(190, 220, 250));
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(12, 12), 4, 9);
+        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+        p.drawLine(QPointF(12, 3), QPointF(12, 21));
+        break;
     default:  // edit
         p.setPen(QPen(QColor(40, 40, 40), 1.5));
         p.setBrush(QColor(250, 210, 80));
@@ -357,5 +366,6 @@ int main(int argc, char** argv)
     bouton(QStringLiteral("find.png"), 2);
     bouton(QStringLiteral("folder.png"), 3);
     bouton(QStringLiteral("edit.png"), 4);
+    bouton(QStringLiteral("web.png"), 5);
     return 0;
 }

@@ -123,7 +123,7 @@ QFormLayout* FenetreEdition::FormulaireDeChamps(QWidget* parent, std::span<const
         e->setMinimumWidth(320);
         boites.append(e);
         if (QByteArray(c.colonne) == "site") {
-            BitBtn15 = BoutonVisiterSite(parent, QStringLiteral("BitBtn15"), QStringLiteral("search"));
+            BitBtn15 = BoutonVisiterSite(parent, QStringLiteral("BitBtn15"), QStringLiteral("web"));
             auto* ligne = new QHBoxLayout;
             ligne->addWidget(e);
             ligne->addWidget(BitBtn15);

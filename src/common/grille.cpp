@@ -163,8 +163,9 @@ void ModeleGrille::SupprimerLigne(int ligne)
 
 void ModeleGrille::Vider()
 {
-    for (QString& s : m_cellules)
-        s.clear();
+    // The column titles stay: a list emptied before a refill keeps its headings.
+    for (qsizetype i = m_colonnes; i < m_cellules.size(); ++i)
+        m_cellules[i].clear();
     std::fill(m_grises.begin(), m_grises.end(), false);
     Signaler();
 }
@@ -224,6 +225,8 @@ GrilleTexte::GrilleTexte(QWidget* parent) : QTableView(parent), m_modele(new Mod
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // The last visible column takes the width that is left, so no grey band stays on the right.
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(true);
     setWordWrap(false);
     setAlternatingRowColors(false);

@@ -31,7 +31,7 @@ public:
     bool Grisee(int ligne) const;
     void SetGrisee(int ligne, bool grise);
     void SupprimerLigne(int ligne);
-    void Vider();               // empties every cell, keeps the size
+    void Vider();               // empties every record cell (the titles stay), keeps the size
     void Trier(int col, bool croissant);
 
     void DebutMiseAJour();

@@ -30,7 +30,7 @@ TGestionliens::TGestionliens()
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    BitBtn12 = BoutonPoussoirImage(this, QStringLiteral("BitBtn12"), QStringLiteral("find"),
+    BitBtn12 = BoutonPoussoirImage(this, QStringLiteral("BitBtn12"), QStringLiteral("web"),
                                    QStringLiteral("Visiter un lien"));
     Sur(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
     DisposerBarreEnBas({BitBtn12, BitBtn4, BitBtn3, BitBtn1, BitBtn2}, Button1, Label1);

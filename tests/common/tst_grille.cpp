@@ -110,6 +110,18 @@ private slots:
         QCOMPARE(g.Cells(0, 0), QStringLiteral("ID"));
     }
 
+    void viderGardeLesTitres()
+    {
+        GrilleTexte g;
+        remplir(g, {QStringLiteral("a"), QStringLiteral("b")});
+        g.Vider();
+        QCOMPARE(g.RowCount(), 3);
+        QCOMPARE(g.Cells(1, 1), QString());
+        QCOMPARE(g.Cells(0, 2), QString());
+        QCOMPARE(g.Cells(1, 0), QStringLiteral("Nom"));
+        QCOMPARE(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    }
+
     void supprimerLigneGrille()
     {
         GrilleTexte g;

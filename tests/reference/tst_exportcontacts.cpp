@@ -76,15 +76,20 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, entree);
         QFETCH(QStringList, attendus);
-        QStringList auDepart, lus;
+        QStringList auDepart, lus, titres;
         QString texte;
         dansLExport([&] {
             auDepart = noms();
             Exportationcontacts->ComboBox1->setCurrentIndex(index);
             texte = Exportationcontacts->ComboBox1->currentText();
             lus = noms();
+            for (int c = 0; c < 9; ++c)
+                titres << Exportationcontacts->StringGrid1->Cells(c, 0);
         });
         QCOMPARE(auDepart, QStringList({"Ami Client", "Dai Vernon"}));
+        // Every refill keeps the column titles.
+        QCOMPARE(titres, (QStringList{"ID", "Nom", "Email", "Téléphone", "Adresse", "Adresse (complement)",
+                                      "Code Postal", "Ville", "Pays"}));
         QCOMPARE(texte, entree);
         QCOMPARE(lus, attendus);
         QCOMPARE(Exportationcontacts->ComboBox1->count(), 6);
