@@ -276,6 +276,34 @@ void assistant()
     sauver(i, QStringLiteral("wizard.png"), "PNG");
 }
 
+// The storage-place assistant's side picture: a wardrobe on the wizard's night sky.
+void assistantRangement()
+{
+    QImage i(150, 300, QImage::Format_RGB32);
+    QPainter p(&i);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 300);
+    g.setColorAt(0, QColor(60, 15, 90));
+    g.setColorAt(1, QColor(10, 5, 30));
+    p.fillRect(i.rect(), g);
+    p.setPen(Qt::NoPen);
+    QRandomGenerator rng(7);
+    for (int k = 0; k < 20; ++k) {
+        p.setBrush(QColor(255, 235, 180, 60 + int(rng.bounded(150))));
+        etoile(p, QPointF(rng.bounded(150), rng.bounded(120)), 2 + rng.bounded(4.0));
+    }
+    p.setBrush(QColor(150, 95, 45));
+    p.setPen(QPen(QColor(90, 55, 20), 3));
+    p.drawRect(QRectF(30, 130, 90, 150));
+    p.drawLine(QPointF(75, 130), QPointF(75, 280));
+    p.drawRect(QRectF(24, 120, 102, 12));
+    p.setBrush(QColor(230, 200, 90));
+    p.drawEllipse(QPointF(68, 205), 3, 3);
+    p.drawEllipse(QPointF(82, 205), 3, 3);
+    p.end();
+    sauver(i, QStringLiteral("rangement.png"), "PNG");
+}
+
 void bouton(const QString& nom, int genre)
 {
     QImage i = toile(24, 24);
@@ -346,6 +374,7 @@ int main(int argc, char** argv)
     fleche(QStringLiteral("arrow_right.png"), true, true);
     fleche(QStringLiteral("arrow_right_disabled.png"), true, false);
     assistant();
+    assistantRangement();
     {
         // The program's icon: a top hat and a wand.
         QImage i = toile(64, 64);

@@ -28,7 +28,7 @@ TextesAssistant textesRangement()
         "Plus la désignation sera précise (par exemple Disque dur n°1, Etagére haut Bibliothéque Bureau) "
         "plus la localisation sera facile par la suite.");
     t.libelleNom = QStringLiteral("Nom du rangement :");
-    t.image = QStringLiteral("armoire");
+    t.image = QStringLiteral("rangement");
     t.comptage = QStringLiteral("SELECT COUNT(*) as nb from rangement WHERE nom=:nom COLLATE NOCASE");
     t.insertion = QStringLiteral("INSERT INTO rangement ( nom , description ) VALUES ( :nom , :description )");
     t.doublon = QStringLiteral("Ce rangement existe déjà !");
