@@ -255,21 +255,27 @@ void fleche(const QString& nom, bool droite, bool active)
     sauver(i, nom, "PNG");
 }
 
-void assistant()
+// The assistants' side pictures share a starry night sky.
+void cielAssistant(QPainter& p, quint32 graine, int etoiles, double hauteur)
 {
-    QImage i(150, 300, QImage::Format_RGB32);
-    QPainter p(&i);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, 300);
     g.setColorAt(0, QColor(60, 15, 90));
     g.setColorAt(1, QColor(10, 5, 30));
-    p.fillRect(i.rect(), g);
+    p.fillRect(QRect(0, 0, 150, 300), g);
     p.setPen(Qt::NoPen);
-    QRandomGenerator rng(42);
-    for (int k = 0; k < 25; ++k) {
+    QRandomGenerator rng(graine);
+    for (int k = 0; k < etoiles; ++k) {
         p.setBrush(QColor(255, 235, 180, 60 + int(rng.bounded(150))));
-        etoile(p, QPointF(rng.bounded(150), rng.bounded(180)), 2 + rng.bounded(4.0));
+        etoile(p, QPointF(rng.bounded(150), rng.bounded(hauteur)), 2 + rng.bounded(4.0));
     }
+}
+
+void assistant()
+{
+    QImage i(150, 300, QImage::Format_RGB32);
+    QPainter p(&i);
+    cielAssistant(p, 42, 25, 180);
     chapeau(p, QPointF(75, 240), 55, QColor(10, 10, 10));
     baguette(p, QPointF(95, 180), QPointF(135, 120), 6);
     p.end();
@@ -281,17 +287,7 @@ void assistantRangement()
 {
     QImage i(150, 300, QImage::Format_RGB32);
     QPainter p(&i);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 300);
-    g.setColorAt(0, QColor(60, 15, 90));
-    g.setColorAt(1, QColor(10, 5, 30));
-    p.fillRect(i.rect(), g);
-    p.setPen(Qt::NoPen);
-    QRandomGenerator rng(7);
-    for (int k = 0; k < 20; ++k) {
-        p.setBrush(QColor(255, 235, 180, 60 + int(rng.bounded(150))));
-        etoile(p, QPointF(rng.bounded(150), rng.bounded(120)), 2 + rng.bounded(4.0));
-    }
+    cielAssistant(p, 7, 20, 120);
     p.setBrush(QColor(150, 95, 45));
     p.setPen(QPen(QColor(90, 55, 20), 3));
     p.drawRect(QRectF(30, 130, 90, 150));
