@@ -1,5 +1,6 @@
 #include "app/unit_principal.h"
 
+#include "app/unit_miseajour.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_ouverture.h"
 #include "common/basedonnees.h"
@@ -280,8 +281,11 @@ void TFormPrincipal::MenuItem38Click() { FermerLaCollection(); }
 void TFormPrincipal::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (!MiseAJourVerifiee)
-        MiseAJourVerifiee = true;
+    if (MiseAJourVerifiee)
+        return;
+    // Once per run; a check that fails is not tried again.
+    MiseAJourVerifiee = true;
+    VerifierNouvelleVersion();
 }
 
 void TFormPrincipal::keyPressEvent(QKeyEvent* e)

@@ -1,6 +1,7 @@
 #include "support/soutien.h"
 
 #include "app/fenetres.h"
+#include "app/unit_miseajour.h"
 #include "app/unit_principal.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
@@ -27,6 +28,9 @@ void DemarrerProgramme()
         CreerFenetres();
         // The optimisation window waits 1.5 s before it works; tests need not.
         Optimizedatabase->Timer1->setInterval(1);
+        // No test reaches the network: the version check is done (and would ask no one).
+        FormPrincipal->MiseAJourVerifiee = true;
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
     }
 }
 

@@ -1,0 +1,115 @@
+#include "app/unit_miseajour.h"
+
+#include "dialogs/omdialogs.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+// The base address as the program keeps it (scrambled, key below).
+const char kAdresseStockee[] = "\x32\x2E\x2E\x2A\x60\x75\x75\x2D\x2D\x2D\x74\x35\x37\x38\x28\x3F\x36\x33\x29\x74"
+                               "\x3C\x28\x75\x37\x3B\x30\x75\x2C\x3F\x28\x29\x33\x35\x34\x74\x2A\x32\x2A";
+constexpr int kCleAdresse = 0x5A17;
+
+QString& adresseReglee()
+{
+    static QString adresse;
+    return adresse;
+}
+
+int partie(const QStringList& parties, int i)
+{
+    if (i >= parties.size())
+        return 0;
+    bool ok = false;
+    const int n = parties[i].trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+} // namespace
+
+int ComparerVersions(const QString& a, const QString& b)
+{
+    const QStringList pa = a.trimmed().split(u'.');
+    const QStringList pb = b.trimmed().split(u'.');
+    const int n = std::max(pa.size(), pb.size());
+    for (int i = 0; i < n; ++i) {
+        const int x = partie(pa, i), y = partie(pb, i);
+        if (x > y)
+            return 1;
+        if (x < y)
+            return -1;
+    }
+    return 0;
+}
+
+QByteArray DecoderChaine(const QByteArray& stocke, int cle)
+{
+    const char masque = char((cle >> 8) & 0xFF);
+    QByteArray r = stocke;
+    for (char& c : r)
+        c = char(c ^ masque);
+    return r;
+}
+
+QString AdresseVersion()
+{
+    if (!adresseReglee().isEmpty())
+        return adresseReglee();
+    return QString::fromUtf8(DecoderChaine(QByteArray(kAdresseStockee, sizeof kAdresseStockee - 1), kCleAdresse));
+}
+
+void DefinirAdresseVersion(const QString& adresse) { adresseReglee() = adresse; }
+
+QString VersionAnnoncee(const QStringList& lignes)
+{
+    const QString cle = QString::fromLatin1(kPlateforme) + u'=';
+    QString v;
+    for (const QString& brute : lignes) {
+        const QString ligne = brute.trimmed();
+        if (ligne.startsWith(cle, Qt::CaseInsensitive))
+            v = ligne.toUpper().remove(cle.toUpper()).trimmed();
+    }
+    return v;
+}
+
+QStringList InterrogerServeurVersion(int delaiMs)
+{
+    const QUrl url(AdresseVersion() + QStringLiteral("?OS=") + QString::fromLatin1(kPlateforme)
+                   + QStringLiteral("&VERSION=") + QString::fromLatin1(kVersionProgramme));
+    QNetworkAccessManager client;
+    QNetworkRequest requete(url);
+    requete.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("Ombrelis/") + QString::fromLatin1(kVersionProgramme));
+    requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    requete.setTransferTimeout(delaiMs);
+    QNetworkReply* reponse = client.get(requete);
+    QEventLoop boucle;
+    QTimer limite;
+    limite.setSingleShot(true);
+    // Connecting and reading each have their own limit; past both, the request is abandoned.
+    QObject::connect(&limite, &QTimer::timeout, reponse, &QNetworkReply::abort);
+    QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
+    limite.start(2 * delaiMs);
+    boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    QStringList lignes;
+    const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reponse->error() == QNetworkReply::NoError && statut >= 200 && statut < 300) {
+        const QString texte = QString::fromUtf8(reponse->readAll());
+        lignes = texte.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    }
+    reponse->deleteLater();
+    return lignes;
+}
+
+void VerifierNouvelleVersion()
+{
+    const QString v = VersionAnnoncee(InterrogerServeurVersion());
+    if (!v.isEmpty() && ComparerVersions(v, QString::fromLatin1(kVersionProgramme)) == 1)
+        MyShowWarning(QStringLiteral("Une nouvelle version de Ombrelis est disponible sur le site officiel. "
+                                     "Il est conseillé d'appliquer cette mise à jour"));
+}

@@ -1,0 +1,197 @@
+#include "support/soutien.h"
+
+#include "app/unit_miseajour.h"
+#include "app/unit_principal.h"
+
+#include <QElapsedTimer>
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace Soutien;
+
+namespace {
+// A small HTTP server on 127.0.0.1 that answers every request with the status and
+// body it is given, and keeps what it was asked.
+class ServeurVersion : public QObject {
+public:
+    ServeurVersion()
+    {
+        m_serveur.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_serveur, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_serveur.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_tampon += s->readAll();
+                    if (!m_tampon.contains("\r\n\r\n"))
+                        return;
+                    const QByteArray requete = m_tampon;
+                    m_tampon.clear();
+                    Requetes << requete;
+                    if (Muet)
+                        return;
+                    const QByteArray chemin = requete.split(' ').value(1);
+                    QByteArray reponse;
+                    if (!Redirection.isEmpty() && chemin.startsWith("/ancien"))
+                        reponse = "HTTP/1.1 301 Moved Permanently\r\nLocation: " + Redirection
+                            + "\r\nContent-Length: 0\r\n\r\n";
+                    else
+                        reponse = "HTTP/1.1 " + Statut + "\r\nContent-Type: text/plain\r\nContent-Length: "
+                            + QByteArray::number(Corps.size()) + "\r\nConnection: close\r\n\r\n" + Corps;
+                    s->write(reponse);
+                    s->flush();
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString Adresse(const QString& chemin = QStringLiteral("/version")) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_serveur.serverPort()).arg(chemin);
+    }
+    QByteArray Statut = "200 OK";
+    QByteArray Corps;
+    QByteArray Redirection;
+    bool Muet = false;
+    QList<QByteArray> Requetes;
+
+private:
+    QTcpServer m_serveur;
+    QByteArray m_tampon;
+};
+
+const QString kAvertissement = QStringLiteral(
+    "Une nouvelle version de Ombrelis est disponible sur le site officiel. Il est conseillé d'appliquer cette mise à jour");
+} // namespace
+
+class TestMiseAJour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Straight to the local server, whatever proxy the machine names.
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+    void init() { Scenario::Activer(); }
+
+    void comparerVersions_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("resultat");
+        QTest::newRow("parties manquantes") << "2.0" << "2.0.0" << 0;
+        QTest::newRow("plus récente") << "2.0.1" << "2.0.0" << 1;
+        QTest::newRow("numérique") << "10.0.0" << "9.9.9" << 1;
+        QTest::newRow("plus ancienne") << "1.9.9" << "2.0.0" << -1;
+        QTest::newRow("partie non numérique") << "2.x.0" << "2.0.0" << 0;
+        QTest::newRow("blancs") << " 2.1 " << "2.0.0" << 1;
+        QTest::newRow("partie vide") << "2..1" << "2.0.0" << 1;
+    }
+    void comparerVersions()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, resultat);
+        QCOMPARE(ComparerVersions(a, b), resultat);
+        QCOMPARE(ComparerVersions(b, a), -resultat);
+    }
+
+    void adresseBrouillee()
+    {
+        const QByteArray clair = "http://exemple.fr/v";
+        QCOMPARE(DecoderChaine(DecoderChaine(clair, 0x3C00), 0x3C00), clair);
+        QVERIFY(DecoderChaine(clair, 0x3C00) != clair);
+        QCOMPARE(DecoderChaine(clair, 0x00FF), clair);   // only bits 8 to 15 count
+        DefinirAdresseVersion(QString());
+        const QString parDefaut = AdresseVersion();
+        QCOMPARE(parDefaut.size(), 38);
+        QVERIFY(parDefaut.startsWith(QStringLiteral("http")));
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+    }
+
+    void reponseDuServeur_data()
+    {
+        QTest::addColumn<QByteArray>("statut");
+        QTest::addColumn<QByteArray>("corps");
+        QTest::addColumn<bool>("avertit");
+        QTest::newRow("plus récente, blancs et minuscules") << QByteArray("200 OK") << QByteArray("bonjour\r\n  win64=2.1.0  \r\n") << true;
+        QTest::newRow("même version") << QByteArray("200 OK") << QByteArray("WIN64=2.0.0\n") << false;
+        QTest::newRow("plus ancienne") << QByteArray("200 OK") << QByteArray("WIN64=1.9.9\n") << false;
+        QTest::newRow("la dernière ligne l'emporte") << QByteArray("200 OK") << QByteArray("WIN64=2.1.0\nWIN64=2.0.0\n") << false;
+        QTest::newRow("autre plateforme") << QByteArray("200 OK") << QByteArray("LINUX=9.0.0\n") << false;
+        QTest::newRow("introuvable") << QByteArray("404 Not Found") << QByteArray("WIN64=9.0.0\n") << false;
+        QTest::newRow("réponse vide") << QByteArray("200 OK") << QByteArray() << false;
+    }
+    void reponseDuServeur()
+    {
+        QFETCH(QByteArray, statut);
+        QFETCH(QByteArray, corps);
+        QFETCH(bool, avertit);
+        ServeurVersion serveur;
+        serveur.Statut = statut;
+        serveur.Corps = corps;
+        DefinirAdresseVersion(serveur.Adresse());
+        VerifierNouvelleVersion();
+        QCOMPARE(serveur.Requetes.size(), 1);
+        const QByteArray requete = serveur.Requetes.first();
+        QVERIFY2(requete.startsWith("GET /version?OS=WIN64&VERSION=2.0.0 HTTP/1.1\r\n"), requete.constData());
+        QVERIFY(requete.contains("\r\nUser-Agent: Ombrelis/2.0.0\r\n"));
+        if (avertit) {
+            QCOMPARE(Scenario::Dialogues().size(), 1);
+            QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention !"));
+            QCOMPARE(DernierDialogue().texte, kAvertissement);
+        } else {
+            QVERIFY(Scenario::Dialogues().isEmpty());
+        }
+    }
+
+    void redirectionSuivie()
+    {
+        ServeurVersion serveur;
+        serveur.Corps = "WIN64=3.0\n";
+        serveur.Redirection = serveur.Adresse().toUtf8();
+        DefinirAdresseVersion(serveur.Adresse(QStringLiteral("/ancien")));
+        VerifierNouvelleVersion();
+        QCOMPARE(serveur.Requetes.size(), 2);
+        QCOMPARE(DernierDialogue().texte, kAvertissement);
+    }
+
+    void echecsSilencieux()
+    {
+        // Nobody listening.
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+        VerifierNouvelleVersion();
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        // A server that never answers: given up after the time-outs.
+        ServeurVersion muet;
+        muet.Muet = true;
+        DefinirAdresseVersion(muet.Adresse());
+        QElapsedTimer chrono;
+        chrono.start();
+        QVERIFY(InterrogerServeurVersion(200).isEmpty());
+        QVERIFY(chrono.elapsed() < 3000);
+        QCOMPARE(muet.Requetes.size(), 1);
+    }
+
+    void uneSeuleFoisParExecution()
+    {
+        ServeurVersion serveur;
+        serveur.Corps = "WIN64=2.5.0\n";
+        DefinirAdresseVersion(serveur.Adresse());
+        FormPrincipal->MiseAJourVerifiee = false;
+        FormPrincipal->show();
+        QCOMPARE(serveur.Requetes.size(), 1);
+        QCOMPARE(DernierDialogue().texte, kAvertissement);
+        QVERIFY(FormPrincipal->MiseAJourVerifiee);
+        FormPrincipal->hide();
+        FormPrincipal->show();
+        QCOMPARE(serveur.Requetes.size(), 1);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        FormPrincipal->hide();
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+    }
+};
+
+OMBRELIS_TEST_MAIN(TestMiseAJour)
+#include "tst_miseajour.moc"
