@@ -1,5 +1,6 @@
 #include "app/fenetres.h"
 
+#include "app/unit_apropos.h"
 #include "app/unit_principal.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
@@ -41,6 +42,7 @@ void CreerFenetres()
     Optimizedatabase = new TOptimizedatabase;           // 18
     Gestionliens = new TGestionliens;                   // 36
     Editionlien = new TEditionlien;                     // 37
+    Apropos = new TApropos;                             // 40
     Exportationcontacts = new TExportationcontacts;     // 42
     Gestiontechniques = new TGestiontechniques;         // 43
     Editiontechnique = new TEditiontechnique;           // 44

@@ -1,5 +1,6 @@
 #include "app/unit_principal.h"
 
+#include "app/unit_apropos.h"
 #include "app/unit_miseajour.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_ouverture.h"
@@ -201,6 +202,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem3"), [this] { MenuItem3Click(); });
     Brancher(QStringLiteral("MenuItem38"), [this] { MenuItem38Click(); });
     Brancher(QStringLiteral("MenuItem4"), [this] { close(); });
+    Brancher(QStringLiteral("MenuItem44"), [] { Apropos->ShowModal(); });
     Brancher(QStringLiteral("MenuItem7"), [] { GestionRangements->ShowModal(); });
     Brancher(QStringLiteral("MenuItem6"), [] { Gestioncategories->ShowModal(); });
     Brancher(QStringLiteral("MenuItem10"), [] { Gestionauteurs->ShowModal(); });
