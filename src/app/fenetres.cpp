@@ -4,6 +4,7 @@
 #include "app/unit_principal.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
+#include "exchange/unit_export.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_assistantauteur.h"
 #include "reference/unit_assistantcategories.h"
@@ -47,6 +48,7 @@ void CreerFenetres()
     Gestiontechniques = new TGestiontechniques;         // 43
     Editiontechnique = new TEditiontechnique;           // 44
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
+    Export = new TExport;                               // 54
     Gestionmoteursderecherche = new TGestionmoteursderecherche; // 58
     Editionmoteurderecherche = new TEditionmoteurderecherche; // 59
 }

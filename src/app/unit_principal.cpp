@@ -10,6 +10,7 @@
 #include "common/images.h"
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
+#include "exchange/unit_export.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_exportationcontacts.h"
 #include "reference/unit_gestioncategories.h"
@@ -218,6 +219,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem60"), [] { Export->ShowModal(); });
 }
 
 void TFormPrincipal::EtatCollectionOuverte()

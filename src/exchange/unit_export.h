@@ -1,0 +1,71 @@
+// The XML exchange file: equipment, documentation and routine records written
+// by name, with their author's name and, on request, their pictures, so that
+// another collection can import them. The window only chooses the file and the
+// sections; the document itself is built and written by the functions below.
+#pragma once
+
+#include "common/fenetre.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QCheckBox;
+class QDomDocument;
+class QLineEdit;
+class QPushButton;
+class RequeteSql;
+
+struct OptionsExportXML {
+    bool materiels = true;
+    bool medias = true;
+    bool routines = true;
+    bool images = false;
+    QString dossierCollection;   // the open collection's folder, with its trailing separator
+};
+
+// A value as it goes into the file: every "</" taken out.
+QString NettoyerXML(const QString& valeur);
+// A stored path as it goes into the file: the collection-folder token replaced by
+// the folder, separators those of the platform.
+QString CheminExporte(const QString& valeur, const QString& dossier);
+// Standard Base64 of a picture's bytes, and the checksum the file carries for it:
+// the lower-case hexadecimal MD5 of that Base64 text.
+QString EncoderImageBase64(const QByteArray& octets);
+QString SommeControleImage(const QString& base64);
+// The checksum of the placeholder picture: a record showing it carries no picture.
+QString SommeControleImageVide();
+
+// The document for the chosen sections, read through `q` (left closed).
+// Database failures are thrown as ErreurBase.
+QDomDocument DocumentExportXML(RequeteSql* q, const OptionsExportXML& options);
+// The bytes of the file: declaration, CR LF line ends, two blanks per level,
+// text-only elements on one line, empty elements as empty-element tags.
+QByteArray SerialiserXML(const QDomDocument& document);
+// Writes the bytes to the file, replacing it; a file that cannot be written is
+// thrown as a failure carrying the reason.
+void EcrireFichierExport(const QString& fichier, const QByteArray& octets);
+
+class TExport : public FenetreModale {
+    Q_OBJECT
+public:
+    TExport();
+
+    QCheckBox* CheckBox1;   // "Matériel"
+    QCheckBox* CheckBox2;   // "Ressources documentaires"
+    QCheckBox* CheckBox3;   // "Routines"
+    QCheckBox* CheckBox4;   // "Exporter les images (export plus volumineux)"
+    QLineEdit* Edit1;       // the chosen file
+    QPushButton* Button3;   // "Choisir ..."
+    QPushButton* Button2;   // "Exporter"
+    QPushButton* Button1;   // "Fermer"
+
+    void Button3Click();
+    void CheckBox1Change();
+    void Button2Click();
+    void Button1Click();
+
+private:
+    bool SectionChoisie() const;
+};
+
+extern TExport* Export;
