@@ -5,6 +5,7 @@
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
 #include "exchange/unit_export.h"
+#include "exchange/unit_import.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_assistantauteur.h"
 #include "reference/unit_assistantcategories.h"
@@ -49,6 +50,7 @@ void CreerFenetres()
     Editiontechnique = new TEditiontechnique;           // 44
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
     Export = new TExport;                               // 54
+    Import = new TImport;                               // 55
     Gestionmoteursderecherche = new TGestionmoteursderecherche; // 58
     Editionmoteurderecherche = new TEditionmoteurderecherche; // 59
 }

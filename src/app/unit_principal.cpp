@@ -11,6 +11,7 @@
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
 #include "exchange/unit_export.h"
+#include "exchange/unit_import.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_exportationcontacts.h"
 #include "reference/unit_gestioncategories.h"
@@ -220,6 +221,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
     Brancher(QStringLiteral("MenuItem60"), [] { Export->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem61"), [] { Import->ShowModal(); });
 }
 
 void TFormPrincipal::EtatCollectionOuverte()

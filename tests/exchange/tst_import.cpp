@@ -1,0 +1,569 @@
+#include "support/fenetres.h"
+#include "support/soutien.h"
+
+#include "app/unit_principal.h"
+#include "common/basedonnees.h"
+#include "common/images.h"
+#include "dialogs/omdialogs.h"
+#include "exchange/rechercherauteur.h"
+#include "exchange/unit_import.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace Soutien;
+
+namespace {
+
+// A picture's bytes, their Base64 text and the MD5 of that text (worked out
+// independently of the program).
+const QByteArray kImage("\x89PNG\r\n\x1a\nOmbrelis!", 17);
+const char* const kImageBase64 = "iVBORw0KGgpPbWJyZWxpcyE=";
+const char* const kImageMd5 = "3b0d199450b50212544ff42def0d79d9";
+// The same text with a blank inside: the checksum is that of the text as written.
+const char* const kImageBase64Blanc = "iVBORw0K GgpPbWJyZWxpcyE=";
+// "QUJD=RA": padding in the middle, not decodable; its checksum matches.
+const char* const kCasseMd5 = "d690e7cd66209fc14f32445b7f8e8377";
+
+void ecrire(const QString& fichier, const QByteArray& octets)
+{
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets);
+}
+
+QByteArray exchange(const QByteArray& corps)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis version=\"2.0.0\">\r\n" + corps + "</ombrelis>\r\n";
+}
+
+struct Etat {
+    QStringList journal;
+    QString edit1;
+    bool importer = false;
+};
+
+Etat etat()
+{
+    return {Import->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts), Import->Edit1->text(),
+            Import->Button2->isEnabled()};
+}
+
+void choisir(const QString& fichier)
+{
+    Scenario::CheminSuivant(fichier);
+    Import->Button3->click();
+}
+
+// Opens the window from the menu and runs `f` inside; the window is left by "Fermer".
+void dansLImport(const std::function<void()>& f)
+{
+    DansDialogue(Import, [&] {
+        f();
+        Import->Button1->click();
+    }, [] { Declencher(QStringLiteral("MenuItem61")); });
+}
+
+// Chooses and imports `fichier` with the window's current boxes; returns the window's state afterwards.
+Etat importer(const QString& fichier)
+{
+    Etat e;
+    dansLImport([&] {
+        choisir(fichier);
+        Import->Button2->click();
+        e = etat();
+    });
+    return e;
+}
+
+QStringList texts(const QList<QVariantList>& lignes)
+{
+    QStringList r;
+    for (const QVariantList& l : lignes) {
+        QStringList c;
+        for (const QVariant& v : l)
+            c << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
+        r << c.join(u'|');
+    }
+    return r;
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+    QString m_fichier;
+    QString m_collection;   // the collection's folder with its separator
+
+    QList<QVariantList> lire(const QString& sql) { return Lire(m_fichier, sql); }
+    qint64 compter(const QString& table)
+    {
+        return LireValeur(m_fichier, QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+    }
+    QString chemin(const QString& nom) { return m_dossier.filePath(nom); }
+
+    // One record per section, for the options.
+    QString petitFichier()
+    {
+        const QString f = chemin(QStringLiteral("petit.xml"));
+        ecrire(f, exchange("<materiels><materiel id=\"1\"><nom>Dé</nom></materiel></materiels>\r\n"
+                           "<medias><media id=\"1\"><nom>Livre</nom></media></medias>\r\n"
+                           "<routines><routine id=\"1\"><nom>Tour</nom></routine></routines>\r\n"));
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        m_fichier = NouvelleCollectionOuverte(m_dossier.path());
+        m_collection = FormPrincipal->DossierCollection;
+    }
+    void cleanupTestCase()
+    {
+        FermerCollectionOuverte();
+        QLocale::setDefault(QLocale::c());
+    }
+    void init()
+    {
+        Scenario::Activer();
+        ExecuterPrincipal({QStringLiteral("DELETE FROM materiels"), QStringLiteral("DELETE FROM medias"),
+                           QStringLiteral("DELETE FROM routines"), QStringLiteral("DELETE FROM auteurs")});
+        for (QCheckBox* c : {Import->CheckBox1, Import->CheckBox2, Import->CheckBox3, Import->CheckBox4})
+            c->setChecked(true);
+    }
+
+    void fenetre()
+    {
+        QCOMPARE(Import->windowTitle(), QStringLiteral("Importer depuis un format XML"));
+        QCOMPARE(Import->CheckBox4->text(),
+                 QStringLiteral("Griser les imports tant qu'aucune modification n'est effectuée sur leur fiche"));
+        QVERIFY(Import->Edit1->isReadOnly());
+        QVERIFY(!Import->Button2->isEnabled());
+    }
+
+    // The complete fixture: every section and field, duplicates, authors, pictures.
+    void importComplet()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO materiels (nom) VALUES ('corde'),('épée')"),
+                           QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (7,'exemple auteur')")});
+        const QByteArray livre = (m_collection + QStringLiteral("docs/livre.pdf")).toUtf8();
+        const QByteArray bande = (m_collection + QStringLiteral("son/musique.mp3")).toUtf8();
+        const QString f = chemin(QStringLiteral("complet.xml"));
+        ecrire(f, exchange(
+            "  <materiels>\r\n"
+            "    <materiel id=\"1\">\r\n"
+            "      <nom>Foulard de soie</nom>\r\n"
+            "      <designation>Foulard 90 cm</designation>\r\n"
+            "      <description>Rouge &amp; &lt;vif&gt;</description>\r\n"
+            "      <consommable>1</consommable>\r\n"
+            "      <a_commander>0</a_commander>\r\n"
+            "      <en_maintenance>oui</en_maintenance>\r\n"
+            "      <hors_service> 1</hors_service>\r\n"
+            "      <quantite>3</quantite>\r\n"
+            "      <url>http://x.org/a?b=1</url>\r\n"
+            "      <valeur_achat>12,50 \xE2\x82\xAC</valeur_achat>\r\n"
+            "      <date_achat>01/02/2020</date_achat>\r\n"
+            "      <image>" + QByteArray(kImageBase64) + "</image>\r\n"
+            "      <image_checksum>" + QByteArray(kImageMd5) + "</image_checksum>\r\n"
+            "    </materiel>\r\n"
+            "    <materiel id=\"2\"><nom>CORDE</nom><a_commander>1</a_commander></materiel>\r\n"
+            "    <materiel id=\"3\"><a_commander>1</a_commander><NOM>\xC3\x89p\xC3\xA9""e</NOM></materiel>\r\n"
+            "    <materiel id=\"4\"><designation>sans nom</designation></materiel>\r\n"
+            "    <materiel id=\"5\"><nom>Gobelet</nom><image>" + QByteArray(kImageBase64) +
+            "</image><image_checksum>" + QByteArray(kImageMd5).toUpper() + "</image_checksum></materiel>\r\n"
+            "    <materiel id=\"6\"><nom>Anneaux</nom><valeur_achat>abc</valeur_achat><image>" +
+            QByteArray(kImageBase64) + "</image></materiel>\r\n"
+            "  </materiels>\r\n"
+            "  <medias>\r\n"
+            "    <media id=\"1\">\r\n"
+            "      <nom> Le livre </nom>\r\n"
+            "      <nom_auteur> Auteur Exemple </nom_auteur>\r\n"
+            "      <description>Desc</description>\r\n"
+            "      <contenu>Chapitres</contenu>\r\n"
+            "      <valeur_achat>7.5</valeur_achat>\r\n"
+            "      <annee_publication>1999</annee_publication>\r\n"
+            "      <commentaire>Rare</commentaire>\r\n"
+            "      <date_achat>2001</date_achat>\r\n"
+            "      <dvd>1</dvd><ebook>0</ebook><fichier>0</fichier><k7>0</k7><livre>1</livre>\r\n"
+            "      <notes_de_conf>1</notes_de_conf><notice>0</notice><streaming>1</streaming><video>1</video>\r\n"
+            "      <nom_fichier>" + livre + "</nom_fichier>\r\n"
+            "      <url>https://livres.example/1</url>\r\n"
+            "      <image>" + QByteArray(kImageBase64Blanc) + "</image>\r\n"
+            "      <image_checksum>" + QCryptographicHash::hash(kImageBase64Blanc, QCryptographicHash::Md5).toHex() +
+            "</image_checksum>\r\n"
+            "    </media>\r\n"
+            "    <media id=\"2\"><nom>Revue</nom><nom_auteur>A b c d</nom_auteur><nom_fichier>/ailleurs/x.pdf"
+            "</nom_fichier><image>QUJD=RA</image><image_checksum>" + QByteArray(kCasseMd5) +
+            "</image_checksum></media>\r\n"
+            "    <media id=\"3\"><nom>   </nom><livre>1</livre></media>\r\n"
+            "    <media id=\"4\"><nom>Carnet</nom><nom_auteur></nom_auteur><fichier>1</fichier></media>\r\n"
+            "  </medias>\r\n"
+            "  <routines>\r\n"
+            "    <routine id=\"1\">\r\n"
+            "      <nom>La corde coupée</nom>\r\n"
+            "      <nom_auteur>Nouveau Créateur</nom_auteur>\r\n"
+            "      <description>D</description><preparation>P</preparation><modus>M</modus>"
+            "<remarques>R</remarques>\r\n"
+            "      <maitrise>1</maitrise><idee>1</idee><culture>1</culture><a_travailler>0</a_travailler>"
+            "<abandon>0</abandon>\r\n"
+            "      <url>http://r.org</url><evaluation>7</evaluation><difficulte>3</difficulte>\r\n"
+            "      <duree> 01:02:03 </duree>\r\n"
+            "      <nom_fichier>" + livre + "</nom_fichier>\r\n"
+            "      <fiche_technique>/abs/fiche.pdf</fiche_technique>\r\n"
+            "      <bande_son>" + bande + "</bande_son>\r\n"
+            "    </routine>\r\n"
+            "    <routine id=\"2\"><nom>Zombie</nom><nom_auteur>Créateur NOUVEAU</nom_auteur>"
+            "<duree>1:02:03</duree></routine>\r\n"
+            "    <routine id=\"3\"><nom>zombie</nom><maitrise>1</maitrise></routine>\r\n"
+            "    <routine id=\"4\"><nom>Lévitation</nom><duree>01:02:03:04</duree></routine>\r\n"
+            "  </routines>\r\n"));
+
+        const Etat e = importer(f);
+
+        QCOMPARE(e.journal, (QStringList{
+                                "Import de : Foulard de soie",
+                                "[ MATERIEL DEJA EXISTANT ]Import de : CORDE",
+                                "Import de : Épée",
+                                "Import de : Gobelet",
+                                "L'image contenue dans le fichier est invalide",
+                                "Import de : Anneaux",
+                                "Import de : Le livre",
+                                "Import de : Revue",
+                                "Import de : Carnet",
+                                "Import de : La corde coupée",
+                                "Import de : Zombie",
+                                "[ ROUTINE DEJA EXISTANTE ]Import de : zombie",
+                                "Import de : Lévitation",
+                                "--------- FIN DE L'IMPORTATION ---------",
+                            }));
+        // A new import needs a new choice of file.
+        QVERIFY(e.edit1.isEmpty());
+        QVERIFY(!e.importer);
+        // The one undecodable picture is reported in a plain message box, nothing else is shown.
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(Scenario::Dialogues().first().genre, QStringLiteral("simple"));
+
+        // Everything is committed: a separate connection reads it.
+        QCOMPARE(texts(lire(QStringLiteral(
+                     "SELECT nom,designation,description,isConsommable,isAcommander,isMaintenance,isHS,quantite,"
+                     "url,valeur_achat,date_achat,id_fournisseur,id_rangement,id_pret,isImport FROM materiels "
+                     "WHERE id>2 ORDER BY id"))),
+                 (QStringList{
+                     "Foulard de soie|Foulard 90 cm|Rouge & <vif>|1|0|0|0|3|http://x.org/a?b=1|12,50|01/02/2020|0|0|0|1",
+                     "Épée|||0|1|0|0|||0||0|0|0|1",
+                     "Gobelet|||0|0|0|0|||0||0|0|0|1",
+                     "Anneaux|||0|0|0|0|||0||0|0|0|1",
+                 }));
+        const QByteArray nophoto = OctetsImage(QStringLiteral("nophoto"));
+        QVERIFY(!nophoto.isEmpty());
+        const auto visuels = [&](const QString& table) {
+            QList<QByteArray> r;
+            for (const QVariantList& l : lire(QStringLiteral("SELECT visuel FROM ") + table + " WHERE isImport=1 ORDER BY id"))
+                r << l.first().toByteArray();
+            return r;
+        };
+        QCOMPARE(visuels(QStringLiteral("materiels")), (QList<QByteArray>{kImage, nophoto, nophoto, nophoto}));
+        QCOMPARE(visuels(QStringLiteral("medias")), (QList<QByteArray>{kImage, nophoto, nophoto}));
+        QCOMPARE(visuels(QStringLiteral("routines")), (QList<QByteArray>{nophoto, nophoto, nophoto}));
+
+        // Authors: the seeded one is found through the swapped name; "A b c d" and the
+        // creator are created once each.
+        QCOMPARE(texts(lire(QStringLiteral("SELECT id,nom FROM auteurs ORDER BY id"))),
+                 (QStringList{"7|exemple auteur", "8|A b c d", "9|Nouveau Créateur"}));
+
+        QCOMPARE(texts(lire(QStringLiteral(
+                     "SELECT nom,id_auteur,description,contenu,commentaire,isLivre,isEbook,isDVD,isK7,isStreaming,"
+                     "isNotice,isVideo,isNotes,url,date_achat,annee_publication,valeur_achat,isFichier,nom_fichier,"
+                     "id_fournisseur,id_rangement,id_pret,isImport FROM medias ORDER BY id"))),
+                 (QStringList{
+                     "Le livre|7|Desc|Chapitres|Rare|1|0|1|0|1|0|1|1|https://livres.example/1|2001|1999|7,5|1|"
+                     "%%DATABASE_PATH%%\\docs/livre.pdf|0|0|0|1",
+                     "Revue|8||||0|0|0|0|0|0|0|0||||0|1|/ailleurs/x.pdf|0|0|0|1",
+                     "Carnet|0||||0|0|0|0|0|0|0|0||||0|0||0|0|0|1",
+                 }));
+        QCOMPARE(texts(lire(QStringLiteral(
+                     "SELECT nom,id_createur,description,preparation,modus,remarques,isMaitrise,isAtravailler,"
+                     "isIdee,isAbandon,isCulture,url,evaluation,difficulte,duree,nom_fichier,fiche_technique,"
+                     "bande_son,demo,fiche_technique_interne,isImport FROM routines ORDER BY id"))),
+                 (QStringList{
+                     "La corde coupée|9|D|P|M|R|1|0|1|0|1|http://r.org|7|3|01:02:03|%%DATABASE_PATH%%\\docs/livre.pdf|"
+                     "/abs/fiche.pdf|%%DATABASE_PATH%%\\son/musique.mp3|<NULL>|<NULL>|1",
+                     "Zombie|9|||||0|0|0|0|0||||00:00:00||||<NULL>|<NULL>|1",
+                     "Lévitation|0|||||0|0|0|0|0||||01:02:03||||<NULL>|<NULL>|1",
+                 }));
+
+        // The same file again adds nothing; the log keeps the first import's lines
+        // until "Fermer", so it is read in one showing.
+        QStringList second;
+        dansLImport([&] {
+            choisir(f);
+            Import->Button2->click();
+            choisir(f);
+            Import->Button2->click();
+            second = etat().journal;
+        });
+        QCOMPARE(compter(QStringLiteral("materiels")), 6);
+        QCOMPARE(compter(QStringLiteral("medias")), 3);
+        QCOMPARE(compter(QStringLiteral("routines")), 3);
+        QCOMPARE(compter(QStringLiteral("auteurs")), 3);
+        QCOMPARE(second.size(), 2 * 13);
+        QCOMPARE(second.at(12), QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
+        QCOMPARE(second.mid(13), (QStringList{
+                                      "[ MATERIEL DEJA EXISTANT ]Import de : Foulard de soie",
+                                      "[ MATERIEL DEJA EXISTANT ]Import de : CORDE",
+                                      "[ MATERIEL DEJA EXISTANT ]Import de : Épée",
+                                      "[ MATERIEL DEJA EXISTANT ]Import de : Gobelet",
+                                      "[ MATERIEL DEJA EXISTANT ]Import de : Anneaux",
+                                      "[ MEDIA DEJA EXISTANT ]Import de : Le livre",
+                                      "[ MEDIA DEJA EXISTANT ]Import de : Revue",
+                                      "[ MEDIA DEJA EXISTANT ]Import de : Carnet",
+                                      "[ ROUTINE DEJA EXISTANTE ]Import de : La corde coupée",
+                                      "[ ROUTINE DEJA EXISTANTE ]Import de : Zombie",
+                                      "[ ROUTINE DEJA EXISTANTE ]Import de : zombie",
+                                      "[ ROUTINE DEJA EXISTANTE ]Import de : Lévitation",
+                                      "--------- FIN DE L'IMPORTATION ---------",
+                                  }));
+        // "Fermer" empties the log.
+        QVERIFY(Import->Memo1->toPlainText().isEmpty());
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<bool>("materiels");
+        QTest::addColumn<bool>("medias");
+        QTest::addColumn<bool>("routines");
+        QTest::addColumn<bool>("marque");
+        QTest::newRow("tout, grisé") << true << true << true << true;
+        QTest::newRow("tout, sans marque") << true << true << true << false;
+        QTest::newRow("documentation seule") << false << true << false << true;
+        QTest::newRow("matériel et routines") << true << false << true << false;
+    }
+    void options()
+    {
+        QFETCH(bool, materiels);
+        QFETCH(bool, medias);
+        QFETCH(bool, routines);
+        QFETCH(bool, marque);
+        Import->CheckBox1->setChecked(materiels);
+        Import->CheckBox2->setChecked(medias);
+        Import->CheckBox3->setChecked(routines);
+        Import->CheckBox4->setChecked(marque);
+        importer(petitFichier());
+        const QString attendu = marque ? QStringLiteral("1") : QStringLiteral("0");
+        const QList<std::pair<QString, bool>> tables = {
+            {QStringLiteral("materiels"), materiels}, {QStringLiteral("medias"), medias},
+            {QStringLiteral("routines"), routines}};
+        for (const auto& [table, lue] : tables) {
+            const auto lignes = texts(lire(QStringLiteral("SELECT isImport FROM ") + table));
+            QCOMPARE(lignes, lue ? QStringList{attendu} : QStringList{});
+        }
+    }
+
+    // "Importer" needs a chosen exchange file and at least one section.
+    void boutonImporter()
+    {
+        QList<bool> etats;
+        dansLImport([&] {
+            etats << Import->Button2->isEnabled();
+            choisir(petitFichier());
+            etats << Import->Button2->isEnabled();
+            Import->CheckBox1->setChecked(false);
+            Import->CheckBox2->setChecked(false);
+            Import->CheckBox3->setChecked(false);
+            etats << Import->Button2->isEnabled();
+            Import->CheckBox2->setChecked(true);
+            etats << Import->Button2->isEnabled();
+            // A cancelled open dialog keeps the file already chosen.
+            choisir(QString());
+            etats << Import->Button2->isEnabled();
+            QCOMPARE(Import->Edit1->text(), chemin(QStringLiteral("petit.xml")));
+        });
+        QCOMPARE(etats, (QList<bool>{false, true, false, true, true}));
+        // "Fermer" forgets the file.
+        QVERIFY(Import->Edit1->text().isEmpty());
+        QVERIFY(!Import->Button2->isEnabled());
+        QCOMPARE(compter(QStringLiteral("materiels")), 0);
+    }
+
+    void fichierRefuse_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pas du XML") << QByteArray("materiel;nom\r\nCorde;\r\n") << true
+                                    << "Erreur de lecture du fichier XML !";
+        QTest::newRow("vide") << QByteArray() << true << "Erreur de lecture du fichier XML !";
+        QTest::newRow("XML tronqué") << exchange("<materiels><materiel><nom>Corde</nom>") << true
+                                     << "Erreur de lecture du fichier XML !";
+        QTest::newRow("autre racine") << QByteArray("<?xml version=\"1.0\"?><export><materiels><materiel><nom>X"
+                                                    "</nom></materiel></materiels></export>")
+                                      << true << "Ce fichier n'est pas un export XML provenant de Ombrelis !";
+        // "Ombrelis" with accent folding is not the same root.
+        QTest::newRow("racine accentuée") << QByteArray("<Ombrélis/>") << true
+                                          << "Ce fichier n'est pas un export XML provenant de Ombrelis !";
+        QTest::newRow("absent") << QByteArray() << false << QString();
+    }
+    void fichierRefuse()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, existe);
+        QFETCH(QString, message);
+        const QString f = chemin(QStringLiteral("refuse.xml"));
+        QFile::remove(f);
+        if (existe)
+            ecrire(f, contenu);
+        Etat e;
+        dansLImport([&] {
+            choisir(petitFichier());
+            choisir(f);
+            e = etat();
+            Import->Button2->click();
+        });
+        QVERIFY(e.edit1.isEmpty());
+        QVERIFY(!e.importer);
+        if (message.isEmpty()) {
+            QVERIFY(Scenario::Dialogues().isEmpty());
+        } else {
+            QCOMPARE(Scenario::Dialogues().size(), 1);
+            QCOMPARE(DernierDialogue().texte, message);
+            QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+        }
+        QCOMPARE(compter(QStringLiteral("materiels")) + compter(QStringLiteral("medias"))
+                     + compter(QStringLiteral("routines")),
+                 0);
+    }
+
+    // The root's name is compared with the letters A-Z folded.
+    void racineEnMajuscules()
+    {
+        const QString f = chemin(QStringLiteral("majuscules.xml"));
+        ecrire(f, "<OMBRELIS><materiels><materiel><nom>Corde</nom></materiel></materiels></OMBRELIS>");
+        const Etat e = importer(f);
+        QCOMPARE(e.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
+    }
+
+    void fichierDisparuOuAbime()
+    {
+        const QString f = chemin(QStringLiteral("disparu.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
+        Etat disparu, abime;
+        dansLImport([&] {
+            choisir(f);
+            QFile::remove(f);
+            Import->Button2->click();
+            disparu = etat();
+            // The file is back, but no longer readable as XML.
+            ecrire(f, "<ombrelis><materiels>");
+            Import->Button2->click();
+            abime = etat();
+        });
+        QCOMPARE(Scenario::Dialogues().size(), 2);
+        QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Fichier introuvable !"));
+        QCOMPARE(Scenario::Dialogues().at(1).texte, QStringLiteral("Erreur d'import du fichier XML !"));
+        for (const Etat& e : {disparu, abime}) {
+            QVERIFY(e.journal.isEmpty());
+            QCOMPARE(e.edit1, f);   // the file stays chosen
+            QVERIFY(e.importer);
+        }
+        QCOMPARE(compter(QStringLiteral("materiels")), 0);
+    }
+
+    // A section element whose name matches only when case is ignored is skipped.
+    void sectionEnMajuscules()
+    {
+        const QString f = chemin(QStringLiteral("section.xml"));
+        ecrire(f, exchange("<MATERIELS><materiel><nom>Corde</nom></materiel></MATERIELS>"
+                           "<routines><!-- note --><routine><nom>Tour</nom></routine></routines>"));
+        const Etat e = importer(f);
+        QCOMPARE(e.journal, (QStringList{"Import de : Tour", "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(compter(QStringLiteral("materiels")), 0);
+    }
+
+    void duree_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("exacte") << "01:02:03" << "01:02:03";
+        QTest::newRow("blancs autour") << "  01:02:03 " << "01:02:03";
+        QTest::newRow("trop longue") << "01:02:03:04" << "01:02:03";
+        QTest::newRow("heure sur un chiffre") << "1:02:03" << "00:00:00";
+        QTest::newRow("hors limites gardée") << "99:99:99" << "99:99:99";
+        QTest::newRow("lettres") << "aa:bb:cc" << "00:00:00";
+        QTest::newRow("vide") << "" << "00:00:00";
+        QTest::newRow("autre séparateur") << "01-02-03" << "00:00:00";
+    }
+    void duree()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        QCOMPARE(NormaliserDuree(texte), attendu);
+    }
+
+    // `id` -1: a new author is created under the name as given.
+    void rechercherAuteur_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("vide") << "" << qint64(0);
+        QTest::newRow("même nom, autre casse") << "ROBERT-HOUDIN" << qint64(3);
+        QTest::newRow("mots inversés") << "Vernon Dai" << qint64(4);
+        QTest::newRow("inversés et autre casse") << "VERNON dai" << qint64(4);
+        // NOCASE folds A-Z only: the accented capital is another letter.
+        QTest::newRow("accent, autre casse") << "Éric" << qint64(-1);
+        // Two blanks or more: never swapped.
+        QTest::newRow("trois mots") << "Tamariz Juan Pedro" << qint64(-1);
+    }
+    void rechercherAuteur()
+    {
+        QFETCH(QString, nom);
+        QFETCH(qint64, id);
+        ExecuterPrincipal({QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (3,'Robert-Houdin'),(4,'Dai Vernon'),"
+                                          "(5,'éric'),(2,'Juan Pedro Tamariz')")});
+        const qint64 trouve = RechercherAuteur(nom);
+        FormPrincipal->SQLTransaction1->Commit();
+        if (id >= 0) {
+            QCOMPARE(trouve, id);
+            QCOMPARE(compter(QStringLiteral("auteurs")), 4);
+        } else {
+            QCOMPARE(compter(QStringLiteral("auteurs")), 5);
+            QCOMPARE(texts(lire(QStringLiteral("SELECT id,nom FROM auteurs WHERE id NOT IN (2,3,4,5)"))),
+                     QStringList{QString::number(trouve) + u'|' + nom});
+        }
+    }
+
+    void base64_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QByteArray>("attendu");
+        QTest::addColumn<bool>("valide");
+        QTest::newRow("simple") << QString::fromLatin1(kImageBase64) << kImage << true;
+        QTest::newRow("blancs et fins de ligne ignorés") << "QUJD\r\n RA==" << QByteArray("ABCD") << true;
+        QTest::newRow("caractères étrangers ignorés") << "Q*U J!D" << QByteArray("ABC") << true;
+        QTest::newRow("remplissage au milieu") << "QUJD=RA" << QByteArray() << false;
+        QTest::newRow("rien à décoder") << "***" << QByteArray() << false;
+    }
+    void base64()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QByteArray, attendu);
+        QFETCH(bool, valide);
+        if (valide) {
+            QCOMPARE(DecoderImageBase64(texte), attendu);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecoderImageBase64(texte));
+        }
+    }
+};
+
+OMBRELIS_TEST_MAIN(TestImport)
+#include "tst_import.moc"
