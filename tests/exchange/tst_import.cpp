@@ -6,10 +6,12 @@
 #include "common/images.h"
 #include "dialogs/omdialogs.h"
 #include "exchange/rechercherauteur.h"
+#include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDomDocument>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -562,6 +564,96 @@ private slots:
         } else {
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecoderImageBase64(texte));
         }
+    }
+
+    // Last: it leaves a second collection open. A collection exported with its
+    // pictures and imported into a new one gives back the same records.
+    void allerRetourParLExport()
+    {
+        QTemporaryDir autre;
+        const QString dossierB = QDir(autre.path()).absolutePath() + u'/';
+        ExecuterPrincipal({
+            QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (20,'Dai Vernon'),(21,'Fred Kaps')"),
+            QStringLiteral("INSERT INTO materiels (nom,designation,description,isConsommable,isAcommander,"
+                           "isMaintenance,isHS,quantite,url,valeur_achat,date_achat,id_fournisseur,id_rangement,"
+                           "id_pret,isImport) VALUES "
+                           "('Anneaux chinois','8 anneaux','Acier < inox','0','1','0','1','8','http://a.org?x=1&y=2',"
+                           "'45,9','2020-01-02',3,4,5,0),"
+                           "('balles','Mousse','','1','0','1','0','4','','3','',0,0,0,0)"),
+            QStringLiteral("INSERT INTO medias (nom,id_auteur,description,commentaire,contenu,isLivre,isEbook,isDVD,"
+                           "isStreaming,isK7,isVideo,isNotice,isNotes,isFichier,nom_fichier,url,date_achat,valeur_achat,"
+                           "annee_publication,isImport) VALUES "
+                           "('Stars of Magic',20,'Classique','Rare','Coins','1','0','0','0','0','0','0','1','1',"
+                           "'%%DATABASE_PATH%%\\docs/stars.pdf','http://s.org','1961','19,5','1961',0),"
+                           "('Vidéo Kaps',21,'','','','0','0','1','1','0','1','1','0','1','")
+                + dossierB + QStringLiteral("films/kaps.mp4','','','0','1970',0)"),
+            QStringLiteral("INSERT INTO routines (nom,id_createur,description,preparation,modus,remarques,isMaitrise,"
+                           "isAtravailler,isIdee,isAbandon,isCulture,url,duree,evaluation,difficulte,nom_fichier,"
+                           "fiche_technique,bande_son,isImport) VALUES "
+                           "('Gobelets',20,'Trois gobelets','Charger','Passes','Final','1','0','0','0','1','http://g.org',"
+                           "'00:07:30',8,6,'/abs/gobelets.txt','")
+                + dossierB
+                + QStringLiteral("fiches/gob.pdf','',0),"
+                                 "('Kaps salt',21,'','','','','0','1','1','0','0','','01:00:00',5,9,'','','',0)"),
+        });
+        ExecuterPrincipal({QStringLiteral("UPDATE materiels SET visuel=X'") + QString::fromLatin1(kImage.toHex()) +
+                               QStringLiteral("' WHERE nom='Anneaux chinois'"),
+                           QStringLiteral("UPDATE materiels SET visuel=X'") +
+                               QString::fromLatin1(OctetsImage(QStringLiteral("nophoto")).toHex()) +
+                               QStringLiteral("' WHERE nom='balles'"),
+                           QStringLiteral("UPDATE medias SET visuel=X'") + QString::fromLatin1(kImage.toHex()) +
+                               QStringLiteral("' WHERE nom='Vidéo Kaps'"),
+                           QStringLiteral("UPDATE routines SET visuel=X'") + QString::fromLatin1(kImage.toHex()) +
+                               QStringLiteral("' WHERE nom='Gobelets'")});
+        // Records without a picture of their own hold the placeholder.
+        const QString nophoto = QString::fromLatin1(OctetsImage(QStringLiteral("nophoto")).toHex());
+        ExecuterPrincipal({QStringLiteral("UPDATE medias SET visuel=X'") + nophoto + QStringLiteral("' WHERE visuel IS NULL"),
+                           QStringLiteral("UPDATE routines SET visuel=X'") + nophoto +
+                               QStringLiteral("' WHERE visuel IS NULL")});
+
+        OptionsExportXML options;
+        options.images = true;
+        options.dossierCollection = m_collection;
+        const QString echange = chemin(QStringLiteral("echange.xml"));
+        EcrireFichierExport(echange, SerialiserXML(DocumentExportXML(FormPrincipal->SQLQuery1, options)));
+
+        // Every column the file carries, the author by name; ids, references and the mark left out.
+        const QString sqlMateriels = QStringLiteral(
+            "SELECT nom,designation,description,isConsommable,isAcommander,isMaintenance,isHS,quantite,url,"
+            "valeur_achat,date_achat,hex(visuel) FROM materiels ORDER BY nom");
+        const QString sqlMedias = QStringLiteral(
+            "SELECT m.nom,a.nom,m.description,m.commentaire,m.contenu,m.isLivre,m.isEbook,m.isDVD,m.isStreaming,"
+            "m.isK7,m.isVideo,m.isNotice,m.isNotes,m.isFichier,m.url,m.date_achat,m.valeur_achat,m.annee_publication,"
+            "hex(m.visuel) FROM medias m LEFT JOIN auteurs a ON a.id=m.id_auteur ORDER BY m.nom");
+        const QString sqlRoutines = QStringLiteral(
+            "SELECT r.nom,a.nom,r.description,r.preparation,r.modus,r.remarques,r.isMaitrise,r.isAtravailler,"
+            "r.isIdee,r.isAbandon,r.isCulture,r.url,r.duree,r.evaluation,r.difficulte,hex(r.visuel) "
+            "FROM routines r LEFT JOIN auteurs a ON a.id=r.id_createur ORDER BY r.nom");
+        const QStringList materielsA = texts(lire(sqlMateriels));
+        const QStringList mediasA = texts(lire(sqlMedias));
+        const QStringList routinesA = texts(lire(sqlRoutines));
+
+        FermerCollectionOuverte();
+        m_fichier = NouvelleCollectionOuverte(autre.path());
+        QCOMPARE(FormPrincipal->DossierCollection, dossierB);
+        Import->CheckBox4->setChecked(false);
+        const Etat e = importer(echange);
+        QCOMPARE(e.journal.size(), 7);   // six records and the end line
+        QVERIFY(!e.journal.join(u'\n').contains(QStringLiteral("invalide")));
+
+        QCOMPARE(texts(lire(sqlMateriels)), materielsA);
+        QCOMPARE(texts(lire(sqlMedias)), mediasA);
+        QCOMPARE(texts(lire(sqlRoutines)), routinesA);
+        QCOMPARE(compter(QStringLiteral("auteurs")), 2);
+        QCOMPARE(texts(lire(QStringLiteral("SELECT DISTINCT id_fournisseur,id_rangement,id_pret,isImport FROM materiels"))),
+                 QStringList{"0|0|0|0"});
+        // A path under the first collection comes back absolute; one under the new
+        // collection's folder is stored relative to it.
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom_fichier FROM medias ORDER BY nom"))),
+                 (QStringList{m_collection + "docs/stars.pdf", "%%DATABASE_PATH%%\\films/kaps.mp4"}));
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom_fichier,fiche_technique,bande_son FROM routines ORDER BY nom"))),
+                 (QStringList{"/abs/gobelets.txt|%%DATABASE_PATH%%\\fiches/gob.pdf|", "||"}));
+        FermerCollectionOuverte();
     }
 };
 
