@@ -133,7 +133,7 @@ bool TApropos::eventFilter(QObject* objet, QEvent* e)
         switch (e->type()) {
         case QEvent::Enter: CouleurAdresse(Qt::red); break;
         case QEvent::Leave: CouleurAdresse(palette().color(QPalette::Highlight)); break;
-        case QEvent::MouseButtonPress: Garder([this] { Label5Click(); }); return true;
+        case QEvent::MouseButtonRelease: Garder([this] { Label5Click(); }); return true;
         default: break;
         }
     }

@@ -1,5 +1,6 @@
 #include "app/unit_miseajour.h"
 
+#include "common/outils.h"
 #include "dialogs/omdialogs.h"
 
 #include <QEventLoop>
@@ -71,8 +72,9 @@ QString VersionAnnoncee(const QStringList& lignes)
     QString v;
     for (const QString& brute : lignes) {
         const QString ligne = brute.trimmed();
-        if (ligne.startsWith(cle, Qt::CaseInsensitive))
-            v = ligne.toUpper().remove(cle.toUpper()).trimmed();
+        // Letter case is ignored for A-Z only, as everywhere in the program.
+        if (MajusculesAscii(ligne.left(cle.size())) == cle)
+            v = MajusculesAscii(ligne).remove(cle).trimmed();
     }
     return v;
 }

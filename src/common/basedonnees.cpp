@@ -57,7 +57,9 @@ void ConnexionSql::Close()
     FermerRequetes();
     QSqlDatabase db = Db();
     if (db.isOpen()) {
-        if (m_transaction)
+        // The transaction ends by a commit, as it does everywhere else: closing never
+        // throws away work. What cannot be committed is rolled back by the engine.
+        if (m_transaction && !db.commit())
             db.rollback();
         db.close();
     }

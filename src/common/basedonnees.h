@@ -32,7 +32,7 @@ public:
     QString DatabaseName() const { return m_fichier; }
 
     void Open();             // throws ErreurBase
-    void Close();            // force close: closes every query first, rolls back what is pending
+    void Close();            // force close: closes every query first, commits what is pending
     bool Connected() const;
 
     // Runs one statement directly on the connection, inside the transaction.

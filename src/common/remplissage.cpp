@@ -37,6 +37,11 @@ int remplirDirectement(GrilleTexte* grille, RequeteSql& q, sqlite3_stmt* st, con
                 grille->SetCells(c, n, QString());
                 continue;
             }
+            // Numbers read as text the same way the driver's values would be.
+            if (sqlite3_column_type(st, index[c]) == SQLITE_FLOAT) {
+                grille->SetCells(c, n, QVariant(sqlite3_column_double(st, index[c])).toString());
+                continue;
+            }
             const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(st, index[c]));
             const int taille = sqlite3_column_bytes(st, index[c]);
             grille->SetCells(c, n, texte ? QString::fromUtf8(texte, taille) : QString());

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDir>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 using namespace Soutien;
@@ -87,6 +89,64 @@ private slots:
             QVERIFY2(FormPrincipal->Item(QString::fromUtf8(i))->isEnabled(), i);
         QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem2"))->isEnabled());
         QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled());
+    }
+
+    // A few statements exactly as a collection file must hold them, written out here
+    // rather than taken from the program's own table.
+    void instructionsALaLettre()
+    {
+        const QString fichier = m_dossier.filePath(QStringLiteral("lettre.omb"));
+        creerParLeMenu(QStringLiteral("x"), fichier);
+        QStringList lu;
+        for (const QVariantList& l : Lire(fichier, QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL")))
+            lu << l[0].toString();
+        for (const char* attendu : {
+                 "CREATE TABLE ombredb ( id INTEGER PRIMARY KEY , nomdb TEXT , databaseversion INTEGER )",
+                 "CREATE TABLE rangement( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT, nom varchar(255) NOT NULL, description  varchar(255),CONSTRAINT unique_id UNIQUE ( id ) )",
+                 "CREATE TABLE lnk_techniques ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  id_technique integer,  dest integer, id_dest integer, CONSTRAINT unique_id UNIQUE ( id ) )",
+                 "CREATE TABLE moteurs ( id  Integer NOT NULL PRIMARY KEY AUTOINCREMENT,  nom varchar(255), url varchar (255), actif integer, CONSTRAINT unique_id UNIQUE ( id ) )",
+                 "CREATE INDEX idx_rangement_nom ON \"rangement\"( nom )",
+                 "CREATE INDEX idx_lnk_techniques_id_categorie ON \"lnk_techniques\"( id_technique )",
+                 "CREATE INDEX idx_medias_isK7 ON \"medias\"( isK7)",
+                 "CREATE INDEX idx_routines_remarques ON \"routines\"( remarques)",
+                 "CREATE INDEX idx_materiels_isImport ON \"materiels\"( isImport)",
+             })
+            QVERIFY2(lu.contains(QString::fromUtf8(attendu)), attendu);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM moteurs WHERE url LIKE '%[_SEARCH_]%'")).toInt(), 10);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT group_concat(actif) FROM (SELECT actif FROM moteurs ORDER BY id)")).toString(),
+                 QStringLiteral("1,1,1,1,0,0,0,0,0,0"));
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT nom FROM moteurs WHERE id=1")).toString(), QStringLiteral("Google"));
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT nom FROM moteurs WHERE id=2")).toString(), QStringLiteral("Youtube"));
+    }
+
+    void choixDuFichierParLeDialogue()
+    {
+        NouvelleCollection->Vider();
+        Scenario::CheminSuivant(QStringLiteral("/tmp/choisi.omb"));
+        NouvelleCollection->BitBtn1->click();
+        QCOMPARE(NouvelleCollection->Edit2->text(), QStringLiteral("/tmp/choisi.omb"));
+        QCOMPARE(Scenario::DemandesFichier().last(),
+                 QStringLiteral("enregistrer|Sauvegarder la collection|Fichiers Ombrlis|*.omb"));
+        // A cancelled dialog gives the previous choice back.
+        NouvelleCollection->Edit2->clear();
+        Scenario::CheminSuivant(QString());
+        NouvelleCollection->BitBtn1->click();
+        QCOMPARE(NouvelleCollection->Edit2->text(), QStringLiteral("/tmp/choisi.omb"));
+        NouvelleCollection->Vider();
+    }
+
+    void fichierExistantQuOnNePeutSupprimer()
+    {
+        // A folder under the chosen name cannot be removed like a file.
+        const QString fichier = m_dossier.filePath(QStringLiteral("occupe.omb"));
+        QDir().mkpath(fichier + QStringLiteral("/contenu"));
+        Scenario::Repondre(mrYes);
+        creerParLeMenu(QStringLiteral("x"), fichier);
+        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Impossible de remplacer le fichier occupe.omb : il est peut-être "
+                                                         "ouvert dans une autre application."));
+        QVERIFY(QDir(fichier + QStringLiteral("/contenu")).exists());
     }
 
     void extensionAjouteeSaufOmb_data()

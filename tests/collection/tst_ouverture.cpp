@@ -165,6 +165,7 @@ private slots:
     void annulerLOuverture()
     {
         ouvrir(QString());
+        QCOMPARE(Scenario::DemandesFichier().last(), QStringLiteral("ouvrir|Ouvrir collection|Fichiers Ombrelis|*.omb"));
         const auto d = DernierDialogue();
         QCOMPARE(d.caption, QStringLiteral("Attention !"));
         QCOMPARE(d.texte, QStringLiteral("Ouverture de collection annulée"));
@@ -212,9 +213,18 @@ private slots:
                      kCreationFichesTechniquesMiseANiveau);
         // The upgraded columns stand at the end of their table, in the order added.
         QCOMPARE(routines.last(), QStringLiteral("demo"));
-        // The whole upgrade is committed.
+        // The indexes the upgrade creates.
+        QStringList index;
+        for (const QVariantList& l : Lire(fichier, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'")))
+            index << l[0].toString();
+        for (const char* i : {"idx_routines_evaluation", "idx_routines_difficulte", "idx_materiels_isImport",
+                              "idx_routines_isImport", "idx_routines_id", "idx_fiches_techniques_nom", "idx_cues_ordre",
+                              "idx_musiques_id_fiche_technique", "idx_moteurs_actif"})
+            QVERIFY2(index.contains(QString::fromUtf8(i)), i);
+        // The whole upgrade is committed: it is all there after closing.
         FermerCollectionOuverte();
-        QCOMPARE(LireValeur(fichier, QStringLiteral("PRAGMA page_size")).toInt(), 4096);
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT databaseversion FROM ombredb")).toInt(), 8);
+        QVERIFY(colonnes(fichier, QStringLiteral("routines")).contains(QStringLiteral("demo")));
     }
 
     void miseANiveauEnEchec_laisseLeFichierASaVersion()

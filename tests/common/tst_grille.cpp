@@ -1,10 +1,13 @@
 #include "support/soutien.h"
 
+#include "common/basedonnees.h"
 #include "common/grille.h"
+#include "common/remplissage.h"
 #include "common/outils.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 class TestGrille : public QObject {
     Q_OBJECT
@@ -65,27 +68,56 @@ private slots:
         QCOMPARE(g.Row(), 1);
     }
 
-    void remplissageParDoublement()
+    // The fill routine, on a real query: both ways of reading the rows (straight from
+    // the statement, and row by row with a callback) give the same cells, and the
+    // row count ends at the rows read + 1.
+    void remplissageDepuisUneRequete()
     {
-        GrilleTexte g;
-        g.SetColCount(2);
-        QList<int> tailles;
-        g.BeginUpdate();
-        g.SetRowCount(1);
-        int n = 0;
-        for (int i = 0; i < 1000; ++i) {
-            ++n;
-            if (n >= g.RowCount()) {
-                g.SetRowCount(2 * n);
-                tailles << g.RowCount();
-            }
-            g.SetCells(1, n, QString::number(n));
+        QTemporaryDir dossier;
+        ConnexionSql c(QStringLiteral("test_grille"));
+        c.SetDatabaseName(dossier.filePath(QStringLiteral("g.db")));
+        c.Open();
+        c.ExecuteDirect(QStringLiteral("CREATE TABLE t (id INTEGER, nom TEXT, prix REAL, vide TEXT)"));
+        for (int i = 1; i <= 1000; ++i)
+            c.ExecuteDirect(QStringLiteral("INSERT INTO t VALUES (%1, 'Élément %1', %2, NULL)").arg(i).arg(i % 3 == 0 ? QStringLiteral("3.0") : QStringLiteral("2.5")));
+        c.Commit();
+        RequeteSql q(&c);
+        const QStringList champs = {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("prix"), QStringLiteral("vide"), QString()};
+        GrilleTexte direct, parLigne;
+        for (GrilleTexte* g : {&direct, &parLigne}) {
+            g->SetColCount(5);
+            g->SetTitres({QStringLiteral("ID"), QStringLiteral("Nom"), QStringLiteral("Prix"), QStringLiteral("Vide"), QStringLiteral("X")});
+            q.SetSQL(QStringLiteral("SELECT id, nom, prix, vide FROM t ORDER BY id"));
+            q.Open();
+            int vus = 0;
+            const int n = g == &direct ? RemplirGrilleDepuisRequete(g, q, champs)
+                                       : RemplirGrilleDepuisRequete(g, q, champs, [&](int) { ++vus; });
+            QCOMPARE(n, 1000);
+            QVERIFY(q.Eof());
+            if (g == &parLigne)
+                QCOMPARE(vus, 1000);
+            q.Close();
+            QCOMPARE(g->RowCount(), 1001);
+            QCOMPARE(g->Cells(1, 0), QStringLiteral("Nom"));
+            QCOMPARE(g->Cells(1, 1000), QStringLiteral("Élément 1000"));
         }
-        g.SetRowCount(n + 1);
-        g.EndUpdate();
-        QCOMPARE(tailles, (QList<int>{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024}));
-        QCOMPARE(g.RowCount(), 1001);
-        QCOMPARE(g.Cells(1, 1000), QStringLiteral("1000"));
+        for (int l = 1; l <= 1000; ++l)
+            for (int col = 0; col < 5; ++col)
+                QCOMPARE(direct.Cells(col, l), parLigne.Cells(col, l));
+        QCOMPARE(direct.Cells(2, 3), QStringLiteral("3"));
+        QCOMPARE(direct.Cells(2, 1), QStringLiteral("2.5"));
+        QCOMPARE(direct.Cells(3, 1), QString());
+
+        // An empty result leaves the titles only; an unknown column is an error.
+        q.SetSQL(QStringLiteral("SELECT id, nom, prix, vide FROM t WHERE id < 0"));
+        q.Open();
+        QCOMPARE(RemplirGrilleDepuisRequete(&direct, q, champs), 0);
+        QCOMPARE(direct.RowCount(), 1);
+        q.SetSQL(QStringLiteral("SELECT id FROM t"));
+        q.Open();
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, RemplirGrilleDepuisRequete(&direct, q, {QStringLiteral("absent")}));
+        q.Close();
+        c.Close();
     }
 
     void triParClicSurLeTitre()

@@ -212,6 +212,26 @@ private slots:
         QCOMPARE(FiltreQt(QStringLiteral("Fichier CSV|*.CSV")), QStringLiteral("Fichier CSV (*.CSV *.csv)"));
     }
 
+    // Closing the connection ends its transaction by a commit: nothing pending is lost.
+    void fermerValideCeQuiEstEnCours()
+    {
+        const QString fichier = m_dossier.filePath(QStringLiteral("fermeture.db"));
+        ConnexionSql c(QStringLiteral("test_fermeture"));
+        c.SetDatabaseName(fichier);
+        c.Open();
+        c.ExecuteDirect(QStringLiteral("CREATE TABLE t (x TEXT)"));
+        c.ExecuteDirect(QStringLiteral("INSERT INTO t VALUES ('gardé')"));
+        QVERIFY(c.TransactionActive());
+        c.Close();
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT x FROM t")).toString(), QStringLiteral("gardé"));
+        // An explicit rollback still throws away what it must.
+        c.Open();
+        c.ExecuteDirect(QStringLiteral("INSERT INTO t VALUES ('annulé')"));
+        c.Rollback();
+        c.Close();
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+    }
+
     void parametreNommeRepeteLieUneFois()
     {
         NouvelleCollectionOuverte(m_dossier.path());
