@@ -285,7 +285,7 @@ QString EncoderImageBase64(const QByteArray& octets) { return QString::fromLatin
 
 QString SommeControleImage(const QString& base64)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(base64.toLatin1(), QCryptographicHash::Md5).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(base64.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 QString SommeControleImageVide()

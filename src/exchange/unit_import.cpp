@@ -1,5 +1,7 @@
 #include "exchange/unit_import.h"
 
+#include "exchange/unit_export.h"
+
 #include "app/unit_principal.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
@@ -11,7 +13,6 @@
 #include "exchange/rechercherauteur.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -99,10 +100,6 @@ QString NormaliserDuree(const QString& texte)
     return QStringLiteral("00:00:00");
 }
 
-QString ChecksumImage(const QString& base64)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(base64.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 QByteArray DecoderImageBase64(const QString& texte)
 {
@@ -150,7 +147,7 @@ QByteArray ImageDuRecord(const QDomNode& record, const Journal& journal)
     const QString checksum = LireNoeud(record, QStringLiteral("image_checksum"));
     if (image.isEmpty() || checksum.isEmpty())
         return remplacement;
-    if (ChecksumImage(image) != checksum) {
+    if (SommeControleImage(image) != checksum) {
         journal(QStringLiteral("L'image contenue dans le fichier est invalide"));
         return remplacement;
     }

@@ -26,8 +26,6 @@ bool NoeudExiste(const QDomNode& noeud, const QString& nom);
 QString NormaliserBooleen(const QString& texte);
 // "hh:nn:ss" (first 8 characters of the trimmed text), or "00:00:00".
 QString NormaliserDuree(const QString& texte);
-// The checksum that travels beside a picture: MD5 of the Base64 text, 32 lower-case hex digits.
-QString ChecksumImage(const QString& base64);
 // Decodes a picture's Base64 text, ignoring every character outside the Base64
 // alphabet. Throws std::runtime_error (with a text for the user) when it cannot be decoded.
 QByteArray DecoderImageBase64(const QString& texte);
