@@ -1,4 +1,5 @@
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 
 #include "app/unit_apropos.h"
 #include "app/unit_miseajour.h"
@@ -127,12 +128,9 @@ TFormPrincipal::TFormPrincipal()
     setFocusPolicy(Qt::StrongFocus);
     DefinirFenetrePrincipale(this);
 
-    m_connexion = std::make_unique<ConnexionSql>(QStringLiteral("ombrelis"));
-    m_transaction = std::make_unique<TransactionSql>(m_connexion.get());
-    m_requete = std::make_unique<RequeteSql>(m_connexion.get());
-    SQLite3Connection1 = m_connexion.get();
-    SQLTransaction1 = m_transaction.get();
-    SQLQuery1 = m_requete.get();
+    // The collection's database objects live as long as the main window.
+    m_base = std::make_unique<TBaseCollection>();
+    BaseCollection = m_base.get();
 
     Image1 = new VueImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -160,6 +158,8 @@ TFormPrincipal::~TFormPrincipal()
 {
     if (FormPrincipal == this)
         FormPrincipal = nullptr;
+    if (BaseCollection == m_base.get())
+        BaseCollection = nullptr;
 }
 
 void TFormPrincipal::CreerMenus()
@@ -247,11 +247,11 @@ void TFormPrincipal::EtatSansCollection()
 void TFormPrincipal::FermerCollection()
 {
     try {
-        SQLQuery1->Close();
+        BaseCollection->SQLQuery1->Close();
     } catch (...) {
     }
     try {
-        SQLite3Connection1->Close();
+        BaseCollection->SQLite3Connection1->Close();
     } catch (...) {
     }
     FichierCollection.clear();

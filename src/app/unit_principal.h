@@ -1,6 +1,6 @@
-// The main window: a full-window picture under the menu bar. It owns the one
-// database connection, its transaction and the shared query, and knows which
-// collection file is open.
+// The main window: a full-window picture under the menu bar. It knows which
+// collection file is open; the collection's database objects live in
+// collection/basecollection.h.
 #pragma once
 
 #include <QHash>
@@ -9,9 +9,7 @@
 #include <functional>
 #include <memory>
 
-class ConnexionSql;
-class TransactionSql;
-class RequeteSql;
+class TBaseCollection;
 class VueImage;
 class QAction;
 class QMenu;
@@ -23,9 +21,6 @@ public:
     ~TFormPrincipal() override;
 
     VueImage* Image1 = nullptr;
-    ConnexionSql* SQLite3Connection1 = nullptr;
-    TransactionSql* SQLTransaction1 = nullptr;
-    RequeteSql* SQLQuery1 = nullptr;
 
     QString FichierCollection;
     QString DossierCollection;
@@ -54,9 +49,7 @@ private:
     void CreerMenus();
     void BrancherMenus();
     void Brancher(const QString& item, std::function<void()> action);
-    std::unique_ptr<ConnexionSql> m_connexion;
-    std::unique_ptr<TransactionSql> m_transaction;
-    std::unique_ptr<RequeteSql> m_requete;
+    std::unique_ptr<TBaseCollection> m_base;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
 };

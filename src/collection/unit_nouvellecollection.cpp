@@ -1,6 +1,7 @@
 #include "collection/unit_nouvellecollection.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "collection/schema.h"
 #include "collection/unit_ouverture.h"
 #include "common/basedonnees.h"
@@ -106,9 +107,8 @@ void TNouvelleCollection::BitBtn1Click()
 
 void TNouvelleCollection::CreerSchema(const QString& nomCollection)
 {
-    TFormPrincipal* p = FormPrincipal;
-    RequeteSql& q = *p->SQLQuery1;
-    ConnexionSql& c = *p->SQLite3Connection1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
+    ConnexionSql& c = *BaseCollection->SQLite3Connection1;
 
     if (AvantGroupe)
         AvantGroupe(1);
@@ -119,7 +119,7 @@ void TNouvelleCollection::CreerSchema(const QString& nomCollection)
     q.ParamTexte(QStringLiteral(":nom"), nomCollection);
     q.ParamTexte(QStringLiteral(":databaseversion"), QStringLiteral("8"));
     q.ExecSQL();
-    p->SQLTransaction1->Commit();
+    BaseCollection->SQLTransaction1->Commit();
 
     int groupe = 1;
     for (const QStringList& tables : GroupesCreation()) {
@@ -135,7 +135,7 @@ void TNouvelleCollection::CreerSchema(const QString& nomCollection)
         if (tables.contains(QStringLiteral("moteurs")))
             for (const QString& insertion : InsertionsMoteurs())
                 c.ExecuteDirect(insertion);
-        p->SQLTransaction1->Commit();
+        BaseCollection->SQLTransaction1->Commit();
     }
 }
 

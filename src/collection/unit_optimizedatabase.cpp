@@ -1,6 +1,7 @@
 #include "collection/unit_optimizedatabase.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 
 #include <QCloseEvent>
@@ -98,15 +99,15 @@ void TOptimizedatabase::Timer1Timer()
     TFormPrincipal* p = FormPrincipal;
     bool etaitConnectee = false;
     try {
-        p->SQLQuery1->Close();
-        if (p->SQLTransaction1->Active())
-            p->SQLTransaction1->Commit();
+        BaseCollection->SQLQuery1->Close();
+        if (BaseCollection->SQLTransaction1->Active())
+            BaseCollection->SQLTransaction1->Commit();
     } catch (...) {
     }
     try {
-        etaitConnectee = p->SQLite3Connection1->Connected();
+        etaitConnectee = BaseCollection->SQLite3Connection1->Connected();
         if (etaitConnectee)
-            p->SQLite3Connection1->Close();
+            BaseCollection->SQLite3Connection1->Close();
     } catch (...) {
     }
 
@@ -118,7 +119,7 @@ void TOptimizedatabase::Timer1Timer()
     ErreurReouverture.clear();
     if (etaitConnectee) {
         try {
-            p->SQLite3Connection1->Open();
+            BaseCollection->SQLite3Connection1->Open();
         } catch (const ErreurBase& e) {
             ErreurReouverture = e.Texte();
         } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "collection/unit_ouverture.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "collection/schema.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
@@ -18,7 +19,7 @@ const QString kCaptionOuverture = QStringLiteral("Ouverture de la base Ombrelis"
 // connection.
 void verifierReouverture()
 {
-    if (!FormPrincipal->SQLite3Connection1->Connected()) {
+    if (!BaseCollection->SQLite3Connection1->Connected()) {
         const QString detail = Optimizedatabase->ErreurReouverture.isEmpty()
             ? QStringLiteral("la connexion n'a pas pu être rétablie")
             : Optimizedatabase->ErreurReouverture;
@@ -36,19 +37,19 @@ void refuser(const QString& message)
 void ConnecterFichier(const QString& fichier)
 {
     TFormPrincipal* p = FormPrincipal;
-    p->SQLite3Connection1->Close();
-    p->SQLTransaction1->CloseDataSets();
-    p->SQLite3Connection1->SetDatabaseName(fichier);
+    BaseCollection->SQLite3Connection1->Close();
+    BaseCollection->SQLTransaction1->CloseDataSets();
+    BaseCollection->SQLite3Connection1->SetDatabaseName(fichier);
     p->DossierCollection = QDir::toNativeSeparators(QFileInfo(fichier).absolutePath());
     if (!p->DossierCollection.endsWith(QDir::separator()))
         p->DossierCollection += QDir::separator();
-    p->SQLite3Connection1->Open();
+    BaseCollection->SQLite3Connection1->Open();
 }
 
 bool OuvrirCollection(const QString& fichier)
 {
     TFormPrincipal* p = FormPrincipal;
-    RequeteSql& q = *p->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     try {
         p->FichierCollection = fichier;
         ConnecterFichier(fichier);
@@ -101,21 +102,21 @@ bool OuvrirCollection(const QString& fichier)
         Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."));
         verifierReouverture();
         for (const QString& instruction : InstructionsMiseANiveau(int(v)))
-            p->SQLite3Connection1->ExecuteDirect(instruction);
+            BaseCollection->SQLite3Connection1->ExecuteDirect(instruction);
         q.Close();
         q.ClearSQL();
         q.SetSQL(QStringLiteral("UPDATE ombredb SET databaseversion=:databaseversion WHERE id=:iddb"));
         q.ParamEntier(QStringLiteral(":databaseversion"), kVersionSchema);
         q.ParamEntier(QStringLiteral(":iddb"), id);
         q.ExecSQL();
-        p->SQLTransaction1->Commit();
+        BaseCollection->SQLTransaction1->Commit();
         q.Close();
-        p->SQLite3Connection1->ExecuteDirect(QStringLiteral("PRAGMA page_size=4096"));
+        BaseCollection->SQLite3Connection1->ExecuteDirect(QStringLiteral("PRAGMA page_size=4096"));
         p->EtatCollectionOuverte();
         return true;
     } catch (const std::exception& e) {
         try {
-            p->SQLTransaction1->Rollback();
+            BaseCollection->SQLTransaction1->Rollback();
         } catch (...) {
         }
         p->FermerCollection();
@@ -128,15 +129,15 @@ bool OuvrirCollection(const QString& fichier)
 void FermerLaCollection()
 {
     TFormPrincipal* p = FormPrincipal;
-    p->SQLQuery1->Close();
-    p->SQLTransaction1->Commit();
-    p->SQLTransaction1->CloseDataSets();
+    BaseCollection->SQLQuery1->Close();
+    BaseCollection->SQLTransaction1->Commit();
+    BaseCollection->SQLTransaction1->CloseDataSets();
     Optimizedatabase->Optimiser(QStringLiteral("Fermeture de la base Ombrelis"),
                                 QStringLiteral("Fermeture et optimisation de la base de données en cours ..."));
-    p->SQLQuery1->Close();
-    p->SQLTransaction1->Commit();
-    p->SQLTransaction1->CloseDataSets();
-    p->SQLite3Connection1->Close();
+    BaseCollection->SQLQuery1->Close();
+    BaseCollection->SQLTransaction1->Commit();
+    BaseCollection->SQLTransaction1->CloseDataSets();
+    BaseCollection->SQLite3Connection1->Close();
     p->EtatSansCollection();
     p->setWindowTitle(QStringLiteral("Ombrelis"));
     p->FichierCollection.clear();

@@ -1,6 +1,6 @@
 #include "common/assistantcreation.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/fenetreliste.h"
@@ -83,7 +83,7 @@ void AssistantCreation::Button1Click()
         return;
     }
 
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.Close();
     q.SetSQL(m_textes.comptage);
     q.ParamTexte(QStringLiteral(":nom"), nom);
@@ -100,7 +100,7 @@ void AssistantCreation::Button1Click()
     q.ParamTexte(QStringLiteral(":nom"), nom);
     ParametresInsertion(q);
     q.ExecSQL();
-    FormPrincipal->SQLTransaction1->Commit();
+    BaseCollection->SQLTransaction1->Commit();
     q.Close();
 
     accept();

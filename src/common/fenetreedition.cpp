@@ -1,6 +1,6 @@
 #include "common/fenetreedition.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -55,7 +55,7 @@ void FenetreEdition::AjouterValiderAnnuler(QVBoxLayout* tout, QLineEdit* nom, QP
 
 void FenetreEdition::ChargerFiche(const QString& table, qint64 id, const std::function<void(RequeteSql&)>& remplir)
 {
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.ClearSQL();
     q.SetSQL(QStringLiteral("SELECT * from ") + table + QStringLiteral(" WHERE id=:id"));
     q.ParamEntier(QStringLiteral(":id"), id);
@@ -76,7 +76,7 @@ bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdi
         return false;
     }
 
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.ClearSQL();
     const QString doublon = QStringLiteral("SELECT COUNT(*) as nb from ") + fiche.table
                             + QStringLiteral(" WHERE nom=:nom COLLATE NOCASE");
@@ -102,7 +102,7 @@ bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdi
     q.ParamTexte(QStringLiteral(":nom"), nom->text());
     lier(q);
     q.ExecSQL();
-    FormPrincipal->SQLTransaction1->Commit();
+    BaseCollection->SQLTransaction1->Commit();
     q.Close();
     accept();
 

@@ -1,6 +1,6 @@
 #include "common/fenetreliste.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -94,7 +94,7 @@ void FenetreListe::RafraichirApresSuppression()
 
 void FenetreListe::Fermer()
 {
-    FormPrincipal->SQLQuery1->Close();
+    BaseCollection->SQLQuery1->Close();
     if (FermerOublieLaRecherche)
         TexteRecherche.clear();
     reject();
@@ -179,7 +179,7 @@ void FenetreListe::OrdreDeTabulation(const QList<QWidget*>& boutons, QWidget* fe
 
 RequeteSql& FenetreListe::OuvrirSelonRecherche(const QString& tout, const QString& filtre)
 {
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     if (TexteRecherche.isEmpty()) {
         q.SetSQL(tout);
     } else {
@@ -197,10 +197,10 @@ int FenetreListe::RemplirSelonRecherche(const QString& tout, const QString& filt
 
 void FenetreListe::ExecuterEtValider(const QString& sql, const QString& parametre, const QVariant& valeur)
 {
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.SetSQL(sql);
     q.Param(parametre, valeur);
     q.ExecSQL();
-    FormPrincipal->SQLTransaction1->Commit();
+    BaseCollection->SQLTransaction1->Commit();
     q.Close();
 }

@@ -1,6 +1,6 @@
 #include "common/listecreationseule.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -38,7 +38,7 @@ void ListeCreationSeule::BitBtn2Click()
     if (!ConfirmerSuppression(m_textes.questionSuppression + nom + QStringLiteral(" ?")))
         return;
 
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.SetSQL(m_textes.lectureId);
     q.ParamTexte(QStringLiteral(":nom"), nom);
     q.Open();

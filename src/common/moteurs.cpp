@@ -1,6 +1,6 @@
 #include "common/moteurs.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/bureau.h"
 #include "common/garde.h"
@@ -30,7 +30,7 @@ void RemplirMenuMoteurs(QMenu* menu, QString* texteRecherche)
         menu->removeAction(a);
         delete a;
     }
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.Close();
     q.SetSQL(QStringLiteral("SELECT COUNT(id) as nb from moteurs WHERE actif=1"));
     q.Open();

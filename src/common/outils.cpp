@@ -1,6 +1,7 @@
 #include "common/outils.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 
@@ -157,7 +158,7 @@ qint64 CalculerProchainId(const QString& table)
                                        QStringLiteral("moteurs")};
     if (!tables.contains(table))
         throw std::invalid_argument("CalculerProchainId: table inconnue");
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.Close();
     q.SetSQL(QStringLiteral("SELECT COUNT(id) as nb from ") + table);
     q.Open();

@@ -1,6 +1,6 @@
 #include "exchange/rechercherauteur.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/outils.h"
 
@@ -34,7 +34,7 @@ qint64 RechercherAuteur(const QString& nom, RequeteSql* requete)
 {
     if (nom.isEmpty())
         return 0;
-    RequeteSql& q = requete ? *requete : *FormPrincipal->SQLQuery1;
+    RequeteSql& q = requete ? *requete : *BaseCollection->SQLQuery1;
 
     qint64 id = TrouverAuteur(q, nom);
     if (id == 0 && CompterCaractere(nom, u' ') == 1) {

@@ -1,6 +1,7 @@
 #include "exchange/unit_export.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
@@ -413,7 +414,7 @@ void TExport::Button2Click()
 {
     if (Edit1->text().isEmpty() || !SectionChoisie())
         return;
-    RequeteSql* q = FormPrincipal->SQLQuery1;
+    RequeteSql* q = BaseCollection->SQLQuery1;
     CheckBox4->setEnabled(false);
     // After a failure the window stays open with its choices, the pictures box
     // usable again so that the export can be retried.
@@ -446,6 +447,6 @@ void TExport::Button2Click()
 
 void TExport::Button1Click()
 {
-    FormPrincipal->SQLQuery1->Close();
+    BaseCollection->SQLQuery1->Close();
     close();
 }

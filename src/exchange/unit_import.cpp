@@ -2,7 +2,7 @@
 
 #include "exchange/unit_export.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
@@ -341,24 +341,24 @@ void ImporterFichierXML(const QString& fichier, const SectionsImport& sections, 
     const QDomDocument doc = LireDocument(fichier);
     // The root element, also when a comment or processing instruction stands before it.
     const QDomElement racine = doc.documentElement();
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
 
     // A section whose element differs from the expected name only in letter case
     // passes the presence test but is not found afterwards: it is skipped.
     if (sections.materiels && NoeudExiste(racine, QStringLiteral("materiels"))) {
         PourChaqueRecord(racine, QStringLiteral("materiels"), QStringLiteral("materiel"),
                          [&](const QDomNode& r) { ImporterMateriel(q, r, mark, journal); });
-        FormPrincipal->SQLTransaction1->Commit();
+        BaseCollection->SQLTransaction1->Commit();
     }
     if (sections.medias && NoeudExiste(racine, QStringLiteral("medias"))) {
         PourChaqueRecord(racine, QStringLiteral("medias"), QStringLiteral("media"),
                          [&](const QDomNode& r) { ImporterMedia(q, r, mark, journal); });
-        FormPrincipal->SQLTransaction1->Commit();
+        BaseCollection->SQLTransaction1->Commit();
     }
     if (sections.routines && NoeudExiste(racine, QStringLiteral("routines"))) {
         PourChaqueRecord(racine, QStringLiteral("routines"), QStringLiteral("routine"),
                          [&](const QDomNode& r) { ImporterRoutine(q, r, mark, journal); });
-        FormPrincipal->SQLTransaction1->Commit();
+        BaseCollection->SQLTransaction1->Commit();
     }
 }
 
@@ -473,7 +473,7 @@ void TImport::Button2Click()
         Memo1->appendPlainText(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
         Button2->setEnabled(false);
         Edit1->clear();
-        FormPrincipal->SQLQuery1->Close();
+        BaseCollection->SQLQuery1->Close();
     } catch (const std::exception&) {
         MyShowError(QStringLiteral("Erreur d'import du fichier XML !"));
     }
@@ -484,6 +484,6 @@ void TImport::Button1Click()
     Button2->setEnabled(false);
     Edit1->clear();
     Memo1->clear();
-    FormPrincipal->SQLQuery1->Close();
+    BaseCollection->SQLQuery1->Close();
     close();
 }

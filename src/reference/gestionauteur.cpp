@@ -1,6 +1,6 @@
 #include "reference/gestionauteur.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -78,7 +78,7 @@ void TGestionauteurs::BitBtn3Click()
     // Changing only the letter case of the author's own name is allowed: the
     // duplicate count leaves the author out.
     if (!nouveau.isEmpty() && nouveau != actuel) {
-        RequeteSql& q = *FormPrincipal->SQLQuery1;
+        RequeteSql& q = *BaseCollection->SQLQuery1;
         q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from auteurs WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
         q.ParamTexte(QStringLiteral(":nom"), nouveau);
         q.ParamEntier(QStringLiteral(":id"), id);
@@ -93,7 +93,7 @@ void TGestionauteurs::BitBtn3Click()
             q.ParamEntier(QStringLiteral(":id"), id);
             q.ExecSQL();
             q.Close();
-            FormPrincipal->SQLTransaction1->Commit();
+            BaseCollection->SQLTransaction1->Commit();
         }
     }
     RafraichirEnGardantLaLigne();

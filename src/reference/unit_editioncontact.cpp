@@ -1,6 +1,6 @@
 #include "reference/unit_editioncontact.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/bureau.h"
 #include "common/garde.h"
@@ -158,12 +158,12 @@ void Teditioncontact::Charger()
     });
     ChargerEmprunts(id);
     ChargerRoutinesVues(id);
-    FormPrincipal->SQLQuery1->Close();
+    BaseCollection->SQLQuery1->Close();
 }
 
 void Teditioncontact::ChargerEmprunts(qint64 id)
 {
-    RequeteSql* q = FormPrincipal->SQLQuery1;
+    RequeteSql* q = BaseCollection->SQLQuery1;
     q->ClearSQL();
     q->SetSQL(QStringLiteral("SELECT id,nom from materiels WHERE id_pret=:id  ORDER By nom"));
     q->ParamEntier(QStringLiteral(":id"), id);
@@ -198,7 +198,7 @@ void Teditioncontact::ChargerEmprunts(qint64 id)
 
 void Teditioncontact::ChargerRoutinesVues(qint64 id)
 {
-    RequeteSql* q = FormPrincipal->SQLQuery1;
+    RequeteSql* q = BaseCollection->SQLQuery1;
     q->ClearSQL();
     q->SetSQL(QStringLiteral("SELECT routines.id as id,routines.nom as nom from lnk_spectateurs,routines WHERE lnk_spectateurs.id_spectateur=:id AND lnk_spectateurs.id_dest=routines.id  ORDER By nom"));
     q->ParamEntier(QStringLiteral(":id"), id);

@@ -1,6 +1,6 @@
 #include "reference/unit_editionlien.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
@@ -122,7 +122,7 @@ void TEditionlien::FormShow()
         Edit2->clear();
         Memo1->clear();
         IdLien = CalculerProchainId(QStringLiteral("bookmarks"));
-        FormPrincipal->SQLQuery1->Close();
+        BaseCollection->SQLQuery1->Close();
     } else {
         ChargerLien();
     }
@@ -156,7 +156,7 @@ void TEditionlien::BitBtn12Click()
 void TEditionlien::Button1Click()
 {
     if (ModeConsultation) {
-        FormPrincipal->SQLQuery1->Close();
+        BaseCollection->SQLQuery1->Close();
         accept();
         return;
     }

@@ -1,6 +1,6 @@
 #include "reference/unit_editionmoteurderecherche.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -90,7 +90,7 @@ void TEditionmoteurderecherche::FormShow()
         Edit1->clear();
         Edit2->clear();
         IdMoteur = CalculerProchainId(QStringLiteral("moteurs"));
-        FormPrincipal->SQLQuery1->Close();
+        BaseCollection->SQLQuery1->Close();
     } else {
         ChargerFiche(QStringLiteral("moteurs"), IdMoteur, [this](RequeteSql& q) {
             Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
@@ -123,7 +123,7 @@ void TEditionmoteurderecherche::Button2Click() { reject(); }
 
 void TEditionmoteurderecherche::reject()
 {
-    FormPrincipal->SQLQuery1->Close();
+    BaseCollection->SQLQuery1->Close();
     FenetreEdition::reject();
 }
 

@@ -1,6 +1,6 @@
 #include "reference/unit_editiontechnique.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -145,7 +145,7 @@ void TEditiontechnique::AfficherCreateur()
         Edit6->clear();
         return;
     }
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.Close();
     q.SetSQL(QStringLiteral("SELECT nom from auteurs WHERE id=:id"));
     q.ParamEntier(QStringLiteral(":id"), IdAuteur);
@@ -156,7 +156,7 @@ void TEditiontechnique::AfficherCreateur()
 
 void TEditiontechnique::RemplirLiens(const QString& sql, qint64 id, GrilleTexte* grille)
 {
-    RequeteSql& q = *FormPrincipal->SQLQuery1;
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.Close();
     q.SetSQL(sql);
     q.ParamEntier(QStringLiteral(":id"), id);

@@ -1,6 +1,6 @@
 #include "reference/unit_exportationcontacts.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
@@ -83,7 +83,7 @@ void TExportationcontacts::RemplirGrille()
 {
     StringGrid1->Vider();
     StringGrid1->SetRowCount(1);
-    RequeteSql* q = FormPrincipal->SQLQuery1;
+    RequeteSql* q = BaseCollection->SQLQuery1;
     q->ClearSQL();
     const int i = ComboBox1->currentIndex();
     if (i < 0 || i >= int(std::size(kRequetes)))

@@ -1,6 +1,6 @@
 #include "reference/unit_gestioncontacts.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "dialogs/omdialogs.h"
@@ -51,7 +51,7 @@ void TGestioncontacts::Editer(const QString& id)
 bool TGestioncontacts::Supprimer(qint64 id, const QString& nom)
 {
     // A borrower stays in the address book until everything lent is back.
-    RequeteSql* q = FormPrincipal->SQLQuery1;
+    RequeteSql* q = BaseCollection->SQLQuery1;
     qint64 prets = 0;
     for (const QString& sql : {QStringLiteral("SELECT COUNT(*) as nb from materiels WHERE id_pret=:id COLLATE NOCASE"),
                                QStringLiteral("SELECT COUNT(*) as nb from medias WHERE id_pret=:id COLLATE NOCASE")}) {

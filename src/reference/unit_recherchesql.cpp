@@ -1,6 +1,6 @@
 #include "reference/unit_recherchesql.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -40,7 +40,7 @@ SelecteurEnregistrement::SelecteurEnregistrement(const QString& nomObjet, const 
     setWindowTitle(legende);
     resize(680, 500);
 
-    m_requete = std::make_unique<RequeteSql>(FormPrincipal->SQLite3Connection1);
+    m_requete = std::make_unique<RequeteSql>(BaseCollection->SQLite3Connection1);
     SQLQuery1 = m_requete.get();
 
     auto* principal = new QVBoxLayout(this);
@@ -256,14 +256,14 @@ qint64 SelecteurEnregistrement::IdLigneSelectionnee() const
 void SelecteurEnregistrement::Button1Click()
 {
     IdSelection = -1;
-    FormPrincipal->SQLQuery1->Close();
+    BaseCollection->SQLQuery1->Close();
     reject();
 }
 
 void SelecteurEnregistrement::Button2Click()
 {
     IdSelection = LigneValide() ? IdLigneSelectionnee() : 0;
-    FormPrincipal->SQLQuery1->Close();
+    BaseCollection->SQLQuery1->Close();
     SQLQuery1->Close();
     accept();
 }

@@ -1,6 +1,7 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "collection/schema.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
@@ -146,7 +147,7 @@ private slots:
             QVERIFY(FormPrincipal->Menu(QString::fromUtf8(m))->menuAction()->isEnabled());
         QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled());
         // The connection works after the optimisation.
-        QVERIFY(FormPrincipal->SQLite3Connection1->Connected());
+        QVERIFY(BaseCollection->SQLite3Connection1->Connected());
 
         NouvelleCollection->Edit1->setText(QStringLiteral("reste"));
         Declencher(QStringLiteral("MenuItem38"));

@@ -1,6 +1,6 @@
 #include "support/soutien.h"
 
-#include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/bureau.h"
 #include "common/exportcsv.h"
@@ -238,7 +238,7 @@ private slots:
         ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('Valise', 'rouge')"),
                            QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('Tiroir', 'valise bleue')"),
                            QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('Malle', '100% d''or')")});
-        RequeteSql q(FormPrincipal->SQLite3Connection1);
+        RequeteSql q(BaseCollection->SQLite3Connection1);
         const auto compter = [&](const QString& texte) {
             q.SetSQL(QStringLiteral("SELECT nom, description from rangement WHERE (nom LIKE :clausewhere) OR "
                                     "(description LIKE :clausewhere) ORDER By nom"));

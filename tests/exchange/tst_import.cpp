@@ -2,6 +2,7 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/images.h"
 #include "dialogs/omdialogs.h"
@@ -532,7 +533,7 @@ private slots:
         ExecuterPrincipal({QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (3,'Robert-Houdin'),(4,'Dai Vernon'),"
                                           "(5,'éric'),(2,'Juan Pedro Tamariz')")});
         const qint64 trouve = RechercherAuteur(nom);
-        FormPrincipal->SQLTransaction1->Commit();
+        BaseCollection->SQLTransaction1->Commit();
         if (id >= 0) {
             QCOMPARE(trouve, id);
             QCOMPARE(compter(QStringLiteral("auteurs")), 4);
@@ -615,7 +616,7 @@ private slots:
         options.images = true;
         options.dossierCollection = m_collection;
         const QString echange = chemin(QStringLiteral("echange.xml"));
-        EcrireFichierExport(echange, SerialiserXML(DocumentExportXML(FormPrincipal->SQLQuery1, options)));
+        EcrireFichierExport(echange, SerialiserXML(DocumentExportXML(BaseCollection->SQLQuery1, options)));
 
         // Every column the file carries, the author by name; ids, references and the mark left out.
         const QString sqlMateriels = QStringLiteral(

@@ -2,6 +2,7 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/fenetreedition.h"
 #include "common/grille.h"
@@ -67,7 +68,7 @@ qint64 idDe(const QString& nom)
 // Opens the shared query of the main window, to see who closes it.
 void ouvrirRequetePartagee()
 {
-    RequeteSql* q = FormPrincipal->SQLQuery1;
+    RequeteSql* q = BaseCollection->SQLQuery1;
     q->Close();
     q->SetSQL(QStringLiteral("SELECT 1 AS un"));
     q->Open();
@@ -256,9 +257,9 @@ private slots:
         QVERIFY(attendu != 0 || choisi == "0");
         QCOMPARE(r, attendu);
         if (fermePartagee)
-            QVERIFY(!FormPrincipal->SQLQuery1->Active());
+            QVERIFY(!BaseCollection->SQLQuery1->Active());
         QVERIFY(!f->SQLQuery1->Active());
-        FormPrincipal->SQLQuery1->Close();
+        BaseCollection->SQLQuery1->Close();
     }
 
     void fermetureApresUnChoixRendMoinsUn()

@@ -3,6 +3,7 @@
 #include "app/fenetres.h"
 #include "app/unit_miseajour.h"
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
 #include "common/basedonnees.h"
@@ -138,8 +139,8 @@ void Ecrire(const QString& fichier, const QStringList& instructions)
 void ExecuterPrincipal(const QStringList& instructions)
 {
     for (const QString& sql : instructions)
-        FormPrincipal->SQLite3Connection1->ExecuteDirect(sql);
-    FormPrincipal->SQLTransaction1->Commit();
+        BaseCollection->SQLite3Connection1->ExecuteDirect(sql);
+    BaseCollection->SQLTransaction1->Commit();
 }
 
 Scenario::AppelDialogue DernierDialogue()
