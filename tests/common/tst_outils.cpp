@@ -6,6 +6,7 @@
 #include "common/exportcsv.h"
 #include "common/grille.h"
 #include "common/moteurs.h"
+#include "common/nomsconnus.h"
 #include "common/outils.h"
 
 #include <QDir>
@@ -269,6 +270,26 @@ private slots:
         } catch (const ErreurBase& e) {
             QVERIFY(e.Texte().contains(QStringLiteral("inconnu")));
         }
+    }
+
+    // The import's name set answers as the database's NOCASE duplicate test does.
+    void nomsConnusCommeNocase()
+    {
+        NouvelleCollectionOuverte(m_dossier.path(), QStringLiteral("Noms"));
+        ExecuterPrincipal({QStringLiteral("INSERT INTO categorie (nom) VALUES ('Épée'), ('Corde'), ('x''y')")});
+        NomsConnus noms;
+        noms.Charger(*BaseCollection->SQLQuery1, QStringLiteral("SELECT nom FROM categorie"));
+        const QStringList essais = {QStringLiteral("Épée"), QStringLiteral("éPÉE"), QStringLiteral("épée"), QStringLiteral("CORDE"),
+                                    QStringLiteral("corde "), QStringLiteral("X'Y"), QStringLiteral("Foulard")};
+        for (const QString& nom : essais) {
+            const qint64 nb = LireValeur(BaseCollection->SQLite3Connection1->DatabaseName(),
+                                         QStringLiteral("SELECT COUNT(*) FROM categorie WHERE nom='%1' COLLATE NOCASE")
+                                             .arg(QString(nom).replace(u'\'', QStringLiteral("''"))))
+                                  .toLongLong();
+            QCOMPARE(noms.Contient(nom), nb > 0);
+        }
+        noms.Ajouter(QStringLiteral("Foulard"));
+        QVERIFY(noms.Contient(QStringLiteral("FOULARD")));
     }
 };
 
