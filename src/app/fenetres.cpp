@@ -6,6 +6,9 @@
 #include "collection/unit_optimizedatabase.h"
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
+#include "inventory/unit_importcsv.h"
+#include "inventory/unit_importcsvmateriel.h"
+#include "inventory/unit_importdemassez.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_assistantauteur.h"
 #include "reference/unit_assistantcategories.h"
@@ -48,7 +51,10 @@ void CreerFenetres()
     Exportationcontacts = new TExportationcontacts;     // 42
     Gestiontechniques = new TGestiontechniques;         // 43
     Editiontechnique = new TEditiontechnique;           // 44
+    Importdemasse = new TImportdemasse;                 // 46
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
+    ImportCSV = new TImportCSV;                         // 50
+    ImportCSVMateriel = new TImportCSVMateriel;         // 53
     Export = new TExport;                               // 54
     Import = new TImport;                               // 55
     Gestionmoteursderecherche = new TGestionmoteursderecherche; // 58

@@ -13,6 +13,9 @@
 #include "dialogs/omdialogs.h"
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
+#include "inventory/unit_importcsv.h"
+#include "inventory/unit_importcsvmateriel.h"
+#include "inventory/unit_importdemassez.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_exportationcontacts.h"
 #include "reference/unit_gestioncategories.h"
@@ -222,6 +225,9 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
     Brancher(QStringLiteral("MenuItem60"), [] { Export->ShowModal(); });
     Brancher(QStringLiteral("MenuItem61"), [] { Import->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem59"), [] { ImportCSVMateriel->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem56"), [] { ImportCSV->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem53"), [] { Importdemasse->ShowModal(); });
 }
 
 void TFormPrincipal::EtatCollectionOuverte()

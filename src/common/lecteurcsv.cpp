@@ -96,10 +96,14 @@ QList<QStringList> LireLignesCSV(const QString& texte, QChar separateur)
 
 QString DocumentCSV::Champ(int ligne, int i) const
 {
+    // Never a null text: a null would reach the database as NULL, not as "".
     if (ligne < 0 || ligne >= lignes.size())
-        return QString();
+        return QStringLiteral("");
     const QStringList& l = lignes[ligne];
-    return i >= 0 && i < l.size() ? l[i].trimmed() : QString();
+    if (i < 0 || i >= l.size())
+        return QStringLiteral("");
+    const QString t = l[i].trimmed();
+    return t.isNull() ? QStringLiteral("") : t;
 }
 
 DocumentCSV ChargerFichierCSV(const QString& fichier, QChar separateur)

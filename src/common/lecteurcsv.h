@@ -27,7 +27,8 @@ QList<QStringList> LireLignesCSV(const QString& texte, QChar separateur = u';');
 struct DocumentCSV {
     QList<QStringList> lignes;
     int colonnes = 0;
-    // Field `i` (0-based) of line `ligne`, trimmed; empty when the line is shorter.
+    // Field `i` (0-based) of line `ligne`, trimmed; empty (never null) when the line
+    // is shorter.
     QString Champ(int ligne, int i) const;
 };
 

@@ -1,0 +1,292 @@
+#include "inventory/unit_importdemassez.h"
+
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
+#include "common/bureau.h"
+#include "common/garde.h"
+#include "common/nomsconnus.h"
+#include "common/outils.h"
+#include "inventory/insertionimport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QStringDecoder>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
+
+TImportdemasse* Importdemasse = nullptr;
+
+namespace {
+const char* const kDocuments[] = {"pdf", "doc", "odt", "rtf", "ps", "epub", "mobi"};
+const char* const kVideos[] = {"mp4", "rmvb", "wmv", "avi", "m4v", "mpg", "mpeg", "divx",
+                               "mov", "ogv", "mkv", "flv", "mts", "m2ts"};
+
+// One pass over the bracket pairs: for each, the text from its last opening
+// character to its last closing character is cut when the closing one stands after.
+bool retirerCrochets(QString& s)
+{
+    bool coupe = false;
+    for (const auto& [ouvrant, fermant] : {std::pair{u'{', u'}'}, std::pair{u'(', u')'}, std::pair{u'[', u']'}}) {
+        const qsizetype debut = s.lastIndexOf(QChar(ouvrant));
+        const qsizetype fin = s.lastIndexOf(QChar(fermant));
+        if (debut >= 0 && fin > debut) {
+            s.remove(debut, fin - debut + 1);
+            coupe = true;
+        }
+    }
+    return coupe;
+}
+
+QString nettoyerEspaces(const QString& s)
+{
+    QString r;
+    r.reserve(s.size());
+    for (const QChar c : s) {
+        if (c == u' ' && r.endsWith(u' '))
+            continue;
+        r.append(c);
+    }
+    return r;
+}
+
+// The document and video files of `dossier` whose names are not valid UTF-8: the
+// folder scan leaves them out without a word, and a path read from such a name
+// would not lead back to the file. They are only reported.
+QStringList nomsIllisibles(const QString& dossier)
+{
+    QStringList noms;
+#ifdef Q_OS_UNIX
+    DIR* d = ::opendir(QFile::encodeName(dossier).constData());
+    if (!d)
+        return noms;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nom(e->d_name);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString texte = utf8.decode(nom);
+        if (utf8.hasError() && GenreSelonExtension(texte) != GenreFichier::Aucun)
+            noms << texte;
+    }
+    ::closedir(d);
+#else
+    Q_UNUSED(dossier);
+#endif
+    return noms;
+}
+
+bool contientCrochet(const QString& s)
+{
+    return s.contains(u'[') || s.contains(u'(') || s.contains(u'{');
+}
+
+// Splits `s` at the last occurrence of `mot` (letter case ignored): title before, author after.
+bool couperAuDernier(const QString& s, const QString& mot, AuteurTitre& r)
+{
+    const qsizetype p = s.lastIndexOf(mot, -1, Qt::CaseInsensitive);
+    if (p < 0)
+        return false;
+    r.titre = s.left(p);
+    r.auteur = s.mid(p + mot.size());
+    return true;
+}
+} // namespace
+
+AuteurTitre DeduireAuteurTitre(const QString& nomFichier)
+{
+    // The extension is what follows the last dot only ("Vol. 2.pdf" keeps "Vol. 2").
+    const QString fichier = QFileInfo(nomFichier).fileName();
+    const qsizetype point = fichier.lastIndexOf(u'.');
+    QString nom = point >= 0 ? fichier.left(point) : fichier;
+    nom.replace(u'_', u' ');
+
+    QString s = nom;
+    while (contientCrochet(s) && retirerCrochets(s)) {
+    }
+    if (s.isEmpty())
+        s = nom;
+    s = nettoyerEspaces(s);
+
+    AuteurTitre r;
+    const qsizetype p = s.indexOf(QStringLiteral(" - "));
+    if (p >= 1 && s.size() - (p + 3) >= 2) {
+        r.auteur = s.left(p);
+        r.titre = s.mid(p + 3);
+    } else {
+        if (!couperAuDernier(s, QStringLiteral(" by "), r) || r.titre.isEmpty()) {
+            AuteurTitre par;
+            if (couperAuDernier(s, QStringLiteral(" par "), par) && !par.titre.isEmpty())
+                r = par;
+        }
+        if (r.titre.isEmpty() && CompterCaractere(s, u'-') == 1) {
+            const qsizetype tiret = s.indexOf(u'-');
+            r.auteur = s.left(tiret);
+            r.titre = s.mid(tiret + 1);
+        }
+        if (r.titre.isEmpty()) {
+            r.auteur.clear();
+            r.titre = s;
+        }
+    }
+    r.auteur = r.auteur.trimmed();
+    r.titre = r.titre.trimmed();
+    // A name that leaves a blank title ("Vernon - (1998)") keeps its whole cleaned
+    // name as title, without author; no record is ever named "".
+    if (r.titre.isEmpty()) {
+        r.auteur.clear();
+        r.titre = s.trimmed();
+    }
+    return r;
+}
+
+GenreFichier GenreSelonExtension(const QString& nomFichier)
+{
+    const QString ext = QFileInfo(nomFichier).suffix().toLower();
+    for (const char* e : kDocuments)
+        if (ext == QLatin1String(e))
+            return GenreFichier::Document;
+    for (const char* e : kVideos)
+        if (ext == QLatin1String(e))
+            return GenreFichier::Video;
+    return GenreFichier::Aucun;
+}
+
+QStringList CollecterFichiers(const QString& dossier, QStringList& journal)
+{
+    const QFileInfo racine(dossier);
+    if (!racine.isDir() || !racine.isReadable() || !QDir(dossier).isReadable())
+        throw ErreurBase(QStringLiteral("Impossible de lire le répertoire ") + dossier);
+
+    QStringList fichiers;
+    QSet<QString> vus;   // canonical paths of the folders walked: a link loop ends here
+    QStringList aVisiter{racine.absoluteFilePath()};
+    while (!aVisiter.isEmpty()) {
+        const QString courant = aVisiter.takeFirst();
+        const QString canonique = QFileInfo(courant).canonicalFilePath();
+        if (canonique.isEmpty() || vus.contains(canonique))
+            continue;
+        vus.insert(canonique);
+        if (!QDir(courant).isReadable()) {
+            journal << QStringLiteral("[ ATTENTION ] Répertoire illisible, il ne sera pas importé : ") + courant;
+            continue;
+        }
+        QStringList sousDossiers;
+        QDirIterator it(courant, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.isDir())
+                sousDossiers << info.absoluteFilePath();
+            else if (GenreSelonExtension(info.fileName()) != GenreFichier::Aucun)
+                fichiers << info.absoluteFilePath();
+        }
+        for (const QString& nom : nomsIllisibles(courant))
+            journal << QStringLiteral("[ ATTENTION ] Nom de fichier illisible, il ne sera pas importé : ")
+                           + QDir(courant).filePath(nom);
+        sousDossiers.sort();
+        aVisiter = sousDossiers + aVisiter;
+    }
+    return fichiers;
+}
+
+TImportdemasse::TImportdemasse(QWidget* parent)
+    : FenetreImport(parent, QStringLiteral("Répertoire de base pour l'import :"),
+                    QStringLiteral("Importer en tant que média"),
+                    {QStringLiteral("ATTENTION : L'import de masse va importer dans la base de données tous les "
+                                    "fichiers vidéos et documents présents sous le répertoire choisi et ses "
+                                    "sous-répertoires."),
+                     QStringLiteral("Cela peut créer bon nombre d'entrées éronnées ou malformées."), QString(),
+                     QStringLiteral("Il est préférable de référencer manuellement Ombrelis afin d'avoir une base "
+                                    "cohérente et réellement utilisable.")},
+                    false)
+{
+    setObjectName(QStringLiteral("Importdemasse"));
+    setWindowTitle(QStringLiteral("Import de Masse"));
+    Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Sur(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    Sur(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+}
+
+void TImportdemasse::FormShow()
+{
+    Edit1->clear();
+    Memo1->clear();
+    Button3->setEnabled(false);
+}
+
+void TImportdemasse::Button1Click()
+{
+    const QString dossier = ChoisirDossier(this, QStringLiteral("Choisir ..."));
+    if (dossier.isEmpty())
+        return;
+    Edit1->setText(dossier);
+    if (QFileInfo(dossier).isDir())
+        Button3->setEnabled(true);
+}
+
+void TImportdemasse::Button2Click()
+{
+    Edit1->clear();
+    Button3->setEnabled(false);
+    reject();
+}
+
+void TImportdemasse::Button3Click()
+{
+    Memo1->clear();
+    // Whatever happens, a new import needs a new choice of folder.
+    struct Fin {
+        QPushButton* b;
+        ~Fin() { b->setEnabled(false); }
+    } fin{Button3};
+
+    QStringList notes;
+    const QStringList fichiers = CollecterFichiers(Edit1->text(), notes);
+    for (const QString& n : notes)
+        Journal(n);
+
+    RequeteSql& q = *BaseCollection->SQLQuery1;
+    // Titles and stored paths are known once per import, then kept up to date.
+    NomsConnus titres;
+    NomsConnus chemins;
+    AuteursConnus auteurs;
+    titres.Charger(q, QStringLiteral("SELECT nom FROM medias"));
+    chemins.Charger(q, QStringLiteral("SELECT nom_fichier FROM medias WHERE nom_fichier IS NOT NULL"));
+
+    for (const QString& chemin : fichiers) {
+        const GenreFichier genre = GenreSelonExtension(chemin);
+        const AuteurTitre at = DeduireAuteurTitre(chemin);
+        if (at.titre.isEmpty()) {
+            Journal(QStringLiteral("[ ATTENTION ] Aucun titre ne peut être tiré du nom du fichier, il ne sera pas "
+                                   "importé : ") + chemin);
+            continue;
+        }
+        Journal(QStringLiteral("Import de AUTEUR : ") + at.auteur + QStringLiteral("    TITRE : ") + at.titre);
+        NouveauMedia m;
+        if (!at.auteur.isEmpty())
+            m.idAuteur = AuteurImporte(auteurs, at.auteur, q);
+        if (titres.Contient(at.titre)) {
+            Journal(QStringLiteral("[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé"));
+            continue;
+        }
+        const QString stocke = VersCheminStocke(chemin);
+        if (chemins.Contient(stocke)) {
+            Journal(QStringLiteral("[ ATTENTION ] Un document fait déjà référence à ce fichier, il ne sera pas importé"));
+            continue;
+        }
+        m.nom = at.titre;
+        m.ebook = genre == GenreFichier::Document;
+        m.video = genre == GenreFichier::Video;
+        m.fichier = true;
+        m.nomFichier = stocke;
+        m.marque = QStringLiteral("1");
+        InsererMediaImporte(q, m);
+        titres.Ajouter(at.titre);
+        chemins.Ajouter(stocke);
+    }
+}

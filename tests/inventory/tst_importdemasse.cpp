@@ -1,0 +1,183 @@
+#include "support/fenetres.h"
+#include "support/soutien.h"
+
+#include "app/unit_principal.h"
+#include "inventory/unit_importdemassez.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Soutien;
+
+namespace {
+void creer(const QString& chemin)
+{
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+// Chooses `dossier` in the mass import and runs it; gives back the log.
+QStringList importer(const QString& dossier, const std::function<void()>& avant = {})
+{
+    QStringList journal;
+    DansDialogue(
+        Importdemasse,
+        [&] {
+            Scenario::CheminSuivant(dossier);
+            Importdemasse->Button1->click();
+            if (avant)
+                avant();
+            Importdemasse->Button3->click();
+            journal = Importdemasse->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+            QVERIFY(!Importdemasse->Button3->isEnabled());
+        },
+        [] {
+            // The item is reachable only while Ctrl is held in the main window.
+            QTest::keyPress(FormPrincipal, Qt::Key_Control);
+            Declencher(QStringLiteral("MenuItem53"));
+        });
+    QTest::keyRelease(FormPrincipal, Qt::Key_Control);
+    return journal;
+}
+} // namespace
+
+class TestImportDeMasse : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+    QString m_fichier;
+
+private slots:
+    void initTestCase() { m_fichier = NouvelleCollectionOuverte(m_dossier.path()); }
+    void cleanupTestCase() { FermerCollectionOuverte(); }
+    void init()
+    {
+        Scenario::Activer();
+        ExecuterPrincipal({QStringLiteral("DELETE FROM medias"), QStringLiteral("DELETE FROM auteurs")});
+    }
+
+    void auteurEtTitre_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("auteur");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("tiret entouré") << "Auteur Exemple - Les cartes.pdf" << "Auteur Exemple" << "Les cartes";
+        QTest::newRow("by") << "Les cartes by Auteur Exemple.epub" << "Auteur Exemple" << "Les cartes";
+        QTest::newRow("PAR") << "Les cartes PAR Auteur Exemple.mp4" << "Auteur Exemple" << "Les cartes";
+        QTest::newRow("un tiret") << "Exemple-Les cartes.avi" << "Exemple" << "Les cartes";
+        QTest::newRow("deux tirets") << "Exemple-Les-cartes.avi" << "" << "Exemple-Les-cartes";
+        QTest::newRow("crochets et soulignés") << "Les_cartes_[1998]_(VF).mkv" << "" << "Les cartes";
+        QTest::newRow("tout entre parenthèses") << "(2001).pdf" << "" << "(2001)";
+        QTest::newRow("parenthèse ouverte") << "Les cartes (2001.pdf" << "" << "Les cartes (2001";
+        QTest::newRow("tiret suivi d'un caractère") << "Abc - X.pdf" << "Abc" << "X";
+        QTest::newRow("fermante avant ouvrante") << "a) b (c.pdf" << "" << "a) b (c";
+        QTest::newRow("groupes imbriqués") << "Titre {x (y) [z]} fin.pdf" << "" << "Titre fin";
+        QTest::newRow("dernier by") << "A by B by C.pdf" << "C" << "A by B";
+        QTest::newRow("blancs répétés") << "Jean   Dupont  -   Le   tour.pdf" << "Jean Dupont" << "Le tour";
+        QTest::newRow("points dans le nom") << "/un/dossier/Vol. 2 - Les pièces.PDF" << "Vol. 2" << "Les pièces";
+        // A blank title keeps the whole cleaned name, without author.
+        QTest::newRow("titre vide après tiret") << "Vernon - (1998).mkv" << "" << "Vernon -";
+        QTest::newRow("by en tête") << " by Vernon.pdf" << "" << "by Vernon";
+        QTest::newRow("rien à nommer") << "___.pdf" << "" << "";
+    }
+
+    void auteurEtTitre()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, auteur);
+        QFETCH(QString, titre);
+        const AuteurTitre r = DeduireAuteurTitre(fichier);
+        QCOMPARE(r.auteur, auteur);
+        QCOMPARE(r.titre, titre);
+    }
+
+    void importDUnDossier()
+    {
+        const QString base = QDir(m_dossier.path()).filePath(QStringLiteral("import"));
+        creer(base + QStringLiteral("/Auteur Exemple - Les cartes.pdf"));
+        creer(base + QStringLiteral("/sous/FILM.AVI"));
+        creer(base + QStringLiteral("/sous/.cache/Caché by Exemple Auteur.mp4"));
+        creer(base + QStringLiteral("/sous/notes.txt"));
+        creer(base + QStringLiteral("/___.pdf"));
+        creer(base + QStringLiteral("/Existant.odt"));
+        creer(base + QStringLiteral("/Autre titre.mkv"));
+        creer(base + QStringLiteral("/z/Dupont - Les Cartes.epub"));
+        // A link back to the folder itself: walked once, not forever.
+        QVERIFY(QFile::link(base, base + QStringLiteral("/sous/boucle")));
+        // A name that is not valid UTF-8 cannot be stored so as to find the file again.
+        const QByteArray illisible = QFile::encodeName(base) + "/Nom \xE9trange.pdf";
+        const int fd = ::open(illisible.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+
+        ExecuterPrincipal({QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (9,'Auteur Exemple')"),
+                           QStringLiteral("INSERT INTO medias (id,nom) VALUES (1,'EXISTANT')"),
+                           QStringLiteral("INSERT INTO medias (id,nom,nom_fichier) VALUES (2,'Déjà lié','%%DATABASE_PATH%%\\"
+                                          "IMPORT/autre titre.MKV')")});
+        const QStringList journal = importer(base);
+
+        const QString prefixe = QStringLiteral("%%DATABASE_PATH%%\\import/");
+        QCOMPARE(Lire(m_fichier, QStringLiteral(
+                     "SELECT m.nom, IFNULL(a.nom,'-'), m.isEbook, m.isVideo, m.isFichier, m.iSimport, m.nom_fichier, "
+                     "m.isLivre||m.isDVD||m.isK7||m.isStreaming||m.isNotice||m.isNotes, "
+                     "m.description||m.contenu||m.commentaire||m.url||m.date_achat||m.valeur_achat||m.annee_publication,"
+                     " m.id_fournisseur+m.id_rangement+m.id_pret FROM medias m LEFT JOIN auteurs a ON a.id=m.id_auteur "
+                     "WHERE m.id>2 ORDER BY m.nom")),
+                 QList<QVariantList>({
+                     {"Caché", "Auteur Exemple", "0", "1", "1", "1", prefixe + "sous/.cache/Caché by Exemple Auteur.mp4",
+                      "000000", "", 0},
+                     {"FILM", "-", "0", "1", "1", "1", prefixe + "sous/FILM.AVI", "000000", "", 0},
+                     {"Les cartes", "Auteur Exemple", "1", "0", "1", "1", prefixe + "Auteur Exemple - Les cartes.pdf",
+                      "000000", "", 0},
+                 }));
+        // Authors of skipped files are created all the same.
+        QCOMPARE(Lire(m_fichier, QStringLiteral("SELECT nom FROM auteurs ORDER BY nom")),
+                 QList<QVariantList>({{"Auteur Exemple"}, {"Dupont"}}));
+        QVERIFY(journal.contains(QStringLiteral("Import de AUTEUR : Auteur Exemple    TITRE : Les cartes")));
+        QVERIFY(journal.contains(QStringLiteral("Import de AUTEUR :     TITRE : Existant")));
+        QCOMPARE(journal.count(QStringLiteral(
+                     "[ ATTENTION ] Un document avec un nom similaire existe déjà, il ne sera pas importé")), 2);
+        QCOMPARE(journal.count(QStringLiteral(
+                     "[ ATTENTION ] Un document fait déjà référence à ce fichier, il ne sera pas importé")), 1);
+        QVERIFY(journal.contains(QStringLiteral("[ ATTENTION ] Aucun titre ne peut être tiré du nom du fichier, il ne "
+                                                "sera pas importé : ") + base + QStringLiteral("/___.pdf")));
+        QCOMPARE(journal.filter(QStringLiteral("Nom de fichier illisible")).size(), 1);
+        QCOMPARE(journal.filter(QStringLiteral("Import de ")).size(), 6);
+
+        // A second run over the same folder creates nothing.
+        const int avant = LireValeur(m_fichier, QStringLiteral("SELECT COUNT(*) FROM medias")).toInt();
+        const QStringList second = importer(base);
+        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT COUNT(*) FROM medias")).toInt(), avant);
+        QCOMPARE(second.filter(QStringLiteral("existe déjà")).size(), 5);
+        QCOMPARE(::unlink(illisible.constData()), 0);
+    }
+
+    void dossierDisparuOuAbsent()
+    {
+        QTemporaryDir ailleurs;
+        const QString dossier = ailleurs.filePath(QStringLiteral("parti"));
+        creer(dossier + QStringLiteral("/a.pdf"));
+        importer(dossier, [&] { QDir(dossier).removeRecursively(); });
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(Scenario::Dialogues().first().genre, QStringLiteral("simple"));
+        QVERIFY(Scenario::Dialogues().first().texte.contains(dossier));
+        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT COUNT(*) FROM medias")).toInt(), 0);
+
+        // A folder that does not exist when chosen leaves the button as it was.
+        DansDialogue(Importdemasse, [&] {
+            Scenario::CheminSuivant(dossier);
+            Importdemasse->Button1->click();
+            QVERIFY(!Importdemasse->Button3->isEnabled());
+        }, [] { Importdemasse->ShowModal(); });
+    }
+};
+
+OMBRELIS_TEST_MAIN(TestImportDeMasse)
+#include "tst_importdemasse.moc"
