@@ -76,8 +76,24 @@ void FenetreImport::Journal(const QString& ligne) { Memo1->appendPlainText(ligne
 
 // ---------------------------------------------------------------- CSV imports
 
+namespace {
+QStringList noticeCSV(const QStringList& suite)
+{
+    return QStringList{
+               QStringLiteral("ATTENTION : L'import depuis un fichier CSV va importer dans la base de données tous les "
+                              "données présentes dans votre fichier CSV."),
+               QStringLiteral("Cela peut créer bon nombre d'entrées éronnées ou malformées."),
+               QString(),
+               QStringLiteral("Il est préférable de référencer manuellement Ombrelis afin d'avoir une base cohérente "
+                              "et correctement renseignée."),
+               QString(),
+           }
+        + suite;
+}
+} // namespace
+
 FenetreImportCSV::FenetreImportCSV(QWidget* parent, const QString& legendeImport, const QStringList& notice)
-    : FenetreImport(parent, QStringLiteral("Fichier à importer :"), legendeImport, notice, true)
+    : FenetreImport(parent, QStringLiteral("Fichier à importer :"), legendeImport, noticeCSV(notice), true)
 {
     setWindowTitle(QStringLiteral("Import depuis CSV"));
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

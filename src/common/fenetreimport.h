@@ -40,6 +40,7 @@ public:
     void Button3Click();
 
 protected:
+    // `notice`: the lines of the notice that follow the warning both windows share.
     FenetreImportCSV(QWidget* parent, const QString& legendeImport, const QStringList& notice);
     void FormShow() override;
 

@@ -9,13 +9,6 @@ TImportCSV* ImportCSV = nullptr;
 
 namespace {
 const QStringList kNotice = {
-    QStringLiteral("ATTENTION : L'import depuis un fichier CSV va importer dans la base de données tous les données "
-                   "présentes dans votre fichier CSV."),
-    QStringLiteral("Cela peut créer bon nombre d'entrées éronnées ou malformées."),
-    QString(),
-    QStringLiteral("Il est préférable de référencer manuellement Ombrelis afin d'avoir une base cohérente et "
-                   "correctement renseignée."),
-    QString(),
     QStringLiteral("Le fichier CSV est un fichier texte dont chaque ligne correspond à une ressource documentaire à "
                    "importer."),
     QStringLiteral("Chaque champ de la ligne doit être séparé par un point-virgule (;)."),

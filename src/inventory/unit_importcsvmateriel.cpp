@@ -9,13 +9,6 @@ TImportCSVMateriel* ImportCSVMateriel = nullptr;
 
 namespace {
 const QStringList kNotice = {
-    QStringLiteral("ATTENTION : L'import depuis un fichier CSV va importer dans la base de données tous les données "
-                   "présentes dans votre fichier CSV."),
-    QStringLiteral("Cela peut créer bon nombre d'entrées éronnées ou malformées."),
-    QString(),
-    QStringLiteral("Il est préférable de référencer manuellement Ombrelis afin d'avoir une base cohérente et "
-                   "correctement renseignée."),
-    QString(),
     QStringLiteral("Chaque champ de la ligne doit être séparé par un point-virgule (;)."),
     QStringLiteral("La liste  des champs (dans l'ordre) est la suivante :"),
     QStringLiteral("nom_du_materiel; designation (optionnelle);  valeur d'achat (optionnel);"),
