@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "common/outils.h"
+
 class RequeteSql;
 
 class NomsConnus {
@@ -30,9 +32,23 @@ private:
 // same answer. Names are kept as given (the lookup itself folds A-Z).
 class AuteursConnus {
 public:
+    // Reads every author once. Afterwards Rechercher gives RechercherAuteur's answer
+    // from memory (the lowest id among the names equal to it or, for a name of two
+    // words, to its swapped form, as NOCASE compares them) and reaches the database
+    // only to create an author.
+    void Charger(RequeteSql& requete);
     qint64 Rechercher(const QString& nom, RequeteSql* requete = nullptr);
-    void Vider() { m_ids.clear(); }
+    void Vider()
+    {
+        m_ids.clear();
+        m_parNom.clear();
+        m_charge = false;
+    }
 
 private:
+    qint64 Trouver(const QString& nom) const { return m_parNom.value(::MajusculesAscii(nom), 0); }
+    void Retenir(const QString& nom, qint64 id);
     QHash<QString, qint64> m_ids;
+    bool m_charge = false;
+    QHash<QString, qint64> m_parNom;   // name with a-z upper-cased -> its lowest id
 };

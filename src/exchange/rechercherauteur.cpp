@@ -37,11 +37,9 @@ qint64 RechercherAuteur(const QString& nom, RequeteSql* requete)
     RequeteSql& q = requete ? *requete : *BaseCollection->SQLQuery1;
 
     qint64 id = TrouverAuteur(q, nom);
-    if (id == 0 && CompterCaractere(nom, u' ') == 1) {
-        const qsizetype blanc = nom.indexOf(u' ');
-        const QString inverse = nom.mid(blanc + 1) + u' ' + nom.left(blanc);
+    const QString inverse = NomInverse(nom);
+    if (id == 0 && !inverse.isEmpty())
         id = TrouverAuteur(q, inverse);
-    }
     if (id == 0) {
         q.ClearSQL();
         q.SetSQL(QStringLiteral("INSERT INTO auteurs ( nom ) VALUES ( :nom )"));
@@ -50,5 +48,28 @@ qint64 RechercherAuteur(const QString& nom, RequeteSql* requete)
         q.Close();
         id = PremierAuteur(q, nom);
     }
+    return id;
+}
+
+QString NomInverse(const QString& nom)
+{
+    if (CompterCaractere(nom, u' ') != 1)
+        return {};
+    const qsizetype blanc = nom.indexOf(u' ');
+    return nom.mid(blanc + 1) + u' ' + nom.left(blanc);
+}
+
+qint64 CreerAuteur(const QString& nom, RequeteSql* requete)
+{
+    RequeteSql& q = requete ? *requete : *BaseCollection->SQLQuery1;
+    q.ClearSQL();
+    q.SetSQL(QStringLiteral("INSERT INTO auteurs ( nom ) VALUES ( :nom )"));
+    q.ParamTexte(QStringLiteral(":nom"), nom);
+    q.ExecSQL();
+    q.ClearSQL();
+    q.SetSQL(QStringLiteral("SELECT last_insert_rowid()"));
+    q.Open();
+    const qint64 id = q.ChampIndex(0).toLongLong();
+    q.Close();
     return id;
 }

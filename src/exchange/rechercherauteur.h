@@ -14,3 +14,9 @@ class RequeteSql;
 // name gives 0 and touches nothing. Runs on `requete`, or on the shared query of
 // the main window when none is given.
 qint64 RechercherAuteur(const QString& nom, RequeteSql* requete = nullptr);
+
+// "Auteur Exemple" gives "Exemple Auteur": the two words of a name holding exactly
+// one blank, swapped; the empty text for any other name.
+QString NomInverse(const QString& nom);
+// Creates the author `nom` (without a commit of its own) and gives its id.
+qint64 CreerAuteur(const QString& nom, RequeteSql* requete = nullptr);

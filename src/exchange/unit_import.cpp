@@ -8,12 +8,13 @@
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/images.h"
+#include "common/nomsconnus.h"
 #include "common/outils.h"
 #include "dialogs/omdialogs.h"
+#include "exchange/lecturexml.h"
 #include "exchange/rechercherauteur.h"
 
 #include <QCheckBox>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -31,55 +32,13 @@ TImport* Import = nullptr;
 
 namespace {
 
-QDomNode PremierEnfant(const QDomNode& noeud, const QString& nom)
-{
-    const QString cherche = MajusculesAscii(nom);
-    for (QDomNode n = noeud.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (MajusculesAscii(n.nodeName().trimmed()) == cherche)
-            return n;
-    }
-    return {};
-}
-
-// The first child element named exactly `nom`.
-QDomNode EnfantExact(const QDomNode& noeud, const QString& nom)
-{
-    for (QDomNode n = noeud.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (n.nodeName() == nom)
-            return n;
-    }
-    return {};
-}
-
 bool EstBase64(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
         || c == u'/' || c == u'=';
 }
 
-QDomDocument LireDocument(const QString& fichier)
-{
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(f.errorString().toStdString());
-    QDomDocument doc;
-    QString erreur;
-    if (!doc.setContent(&f, &erreur))
-        throw std::runtime_error(erreur.toStdString());
-    return doc;
-}
-
 } // namespace
-
-QString LireNoeud(const QDomNode& noeud, const QString& nom)
-{
-    // Never a null string: a missing or empty element is stored as empty text, not NULL.
-    const QDomNode n = PremierEnfant(noeud, nom);
-    const QString texte = n.isNull() ? QString() : n.toElement().text();
-    return texte.isNull() ? QStringLiteral("") : texte;
-}
-
-bool NoeudExiste(const QDomNode& noeud, const QString& nom) { return !PremierEnfant(noeud, nom).isNull(); }
 
 QString NormaliserBooleen(const QString& texte)
 {
@@ -118,14 +77,19 @@ QByteArray DecoderImageBase64(const QString& texte)
     return r.decoded;
 }
 
-ExamenFichierImport ExaminerFichierImport(const QString& fichier)
+ExamenFichierImport LireFichierImport(const QString& fichier, NoeudXML* document)
 {
     if (!QFileInfo(fichier).isFile())
         return ExamenFichierImport::Absent;
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return ExamenFichierImport::Illisible;
     try {
-        const QDomDocument doc = LireDocument(fichier);
-        if (!EgalSansCasseAscii(doc.documentElement().nodeName(), QStringLiteral("ombrelis")))
+        NoeudXML racine = LireDocumentXML(f.readAll());
+        if (racine.cle != QLatin1String("OMBRELIS"))
             return ExamenFichierImport::PasUnExport;
+        if (document)
+            *document = std::move(racine);
         return ExamenFichierImport::Valide;
     } catch (const std::exception&) {
         return ExamenFichierImport::Illisible;
@@ -138,76 +102,101 @@ namespace {
 
 using Journal = std::function<void(const QString&)>;
 
+// What the records of one import share: the shared query, the mark, the log, the
+// placeholder picture, the names already in the current section's table and the
+// authors met so far. Nothing else writes to the collection during the modal
+// import, so the names loaded once per section stay exact as each insert is added.
+struct EnCours {
+    EnCours(RequeteSql& requete, bool marquer, const Journal& j)
+        : q(requete), marque(marquer ? QStringLiteral("1") : QStringLiteral("0")), journal(j)
+    {
+    }
+    RequeteSql& q;
+    QString marque;
+    const Journal& journal;
+    QByteArray remplacement = OctetsImage(QStringLiteral("nophoto"));
+    NomsConnus noms;
+    AuteursConnus auteurs;
+    bool auteursCharges = false;
+
+    qint64 Auteur(const QString& nom)
+    {
+        if (!auteursCharges) {
+            auteurs.Charger(q);
+            auteursCharges = true;
+        }
+        return auteurs.Rechercher(nom, &q);
+    }
+};
+
 // The picture stored with a record: the file's own picture when its checksum
 // matches, else the placeholder.
-QByteArray ImageDuRecord(const QDomNode& record, const Journal& journal)
+QByteArray ImageDuRecord(EnCours& imp, const NoeudXML& record)
 {
-    const QByteArray remplacement = OctetsImage(QStringLiteral("nophoto"));
     const QString image = LireNoeud(record, QStringLiteral("image"));
     const QString checksum = LireNoeud(record, QStringLiteral("image_checksum"));
     if (image.isEmpty() || checksum.isEmpty())
-        return remplacement;
+        return imp.remplacement;
     if (SommeControleImage(image) != checksum) {
-        journal(QStringLiteral("L'image contenue dans le fichier est invalide"));
-        return remplacement;
+        imp.journal(QStringLiteral("L'image contenue dans le fichier est invalide"));
+        return imp.remplacement;
     }
     try {
         return DecoderImageBase64(image);
     } catch (const std::exception& e) {
         MessageSimple(QString::fromUtf8(e.what()));
-        return remplacement;
+        return imp.remplacement;
     }
 }
 
-// Whether a record of that name is already in `table` (letters A-Z folded).
-bool NomPresent(RequeteSql& q, const QString& table, const QString& nom)
+// Whether the record is a duplicate (logged as such) or is new (logged as imported
+// and counted in from now on, as the database's own count would see it).
+bool Nouveau(EnCours& imp, const QString& nom, const QString& dejaPresent)
 {
-    q.Close();
-    q.ClearSQL();
-    q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from ") + table + QStringLiteral(" WHERE nom=:nom COLLATE NOCASE"));
-    q.ParamTexte(QStringLiteral(":nom"), nom);
-    q.Open();
-    const bool present = q.ChampEntier(QStringLiteral("nb")) != 0;
-    q.Close();
-    return present;
+    if (imp.noms.Contient(nom)) {
+        imp.journal(dejaPresent + QStringLiteral("Import de : ") + nom);
+        return false;
+    }
+    imp.journal(QStringLiteral("Import de : ") + nom);
+    imp.noms.Ajouter(nom);
+    return true;
 }
 
 // Each record of a section: the section's first record element and every sibling after it.
 template <typename F>
-void PourChaqueRecord(const QDomNode& racine, const QString& section, const QString& element, F f)
+void PourChaqueRecord(const NoeudXML& racine, const QString& section, const QString& element, F f)
 {
-    const QDomNode noeudSection = EnfantExact(racine, section);
-    if (noeudSection.isNull())
+    const NoeudXML* noeudSection = EnfantExact(racine, section);
+    if (!noeudSection)
         return;
-    for (QDomNode r = EnfantExact(noeudSection, element); !r.isNull(); r = r.nextSibling())
-        f(r);
+    const NoeudXML* premier = EnfantExact(*noeudSection, element);
+    if (!premier)
+        return;
+    for (qsizetype i = premier - noeudSection->enfants.constData(); i < noeudSection->enfants.size(); ++i)
+        f(noeudSection->enfants.at(i));
 }
 
-void Texte(RequeteSql& q, const char* param, const QDomNode& r, const char* element)
+void Texte(RequeteSql& q, const char* param, const NoeudXML& r, const char* element)
 {
     q.ParamTexte(QString::fromLatin1(param), LireNoeud(r, QString::fromLatin1(element)));
 }
 
-void Drapeau(RequeteSql& q, const char* param, const QDomNode& r, const char* element)
+void Drapeau(RequeteSql& q, const char* param, const NoeudXML& r, const char* element)
 {
     q.ParamTexte(QString::fromLatin1(param), NormaliserBooleen(LireNoeud(r, QString::fromLatin1(element))));
 }
 
-void Chemin(RequeteSql& q, const char* param, const QDomNode& r, const char* element)
+void Chemin(RequeteSql& q, const char* param, const NoeudXML& r, const char* element)
 {
     q.ParamTexte(QString::fromLatin1(param), VersCheminStocke(LireNoeud(r, QString::fromLatin1(element))));
 }
 
-void ImporterMateriel(RequeteSql& q, const QDomNode& r, const QString& marque, const Journal& journal)
+void ImporterMateriel(EnCours& imp, const NoeudXML& r)
 {
     const QString nom = LireNoeud(r, QStringLiteral("nom"));
-    if (nom.isEmpty())
+    if (nom.isEmpty() || !Nouveau(imp, nom, QStringLiteral("[ MATERIEL DEJA EXISTANT ]")))
         return;
-    if (NomPresent(q, QStringLiteral("materiels"), nom)) {
-        journal(QStringLiteral("[ MATERIEL DEJA EXISTANT ]Import de : ") + nom);
-        return;
-    }
-    journal(QStringLiteral("Import de : ") + nom);
+    RequeteSql& q = imp.q;
     q.Close();
     q.ClearSQL();
     q.SetSQL(QStringLiteral(
@@ -229,25 +218,21 @@ void ImporterMateriel(RequeteSql& q, const QDomNode& r, const QString& marque, c
     Texte(q, ":description", r, "description");
     q.ParamEntier(QStringLiteral(":id_pret"), 0);
     Texte(q, ":url", r, "url");
-    q.ParamBlob(QStringLiteral(":visuel"), ImageDuRecord(r, journal));
-    q.ParamTexte(QStringLiteral(":isImport"), marque);
+    q.ParamBlob(QStringLiteral(":visuel"), ImageDuRecord(imp, r));
+    q.ParamTexte(QStringLiteral(":isImport"), imp.marque);
     q.ExecSQL();
     q.Close();
     q.ClearSQL();
 }
 
-void ImporterMedia(RequeteSql& q, const QDomNode& r, const QString& marque, const Journal& journal)
+void ImporterMedia(EnCours& imp, const NoeudXML& r)
 {
     const QString nom = LireNoeud(r, QStringLiteral("nom")).trimmed();
-    if (nom.isEmpty())
+    if (nom.isEmpty() || !Nouveau(imp, nom, QStringLiteral("[ MEDIA DEJA EXISTANT ]")))
         return;
-    if (NomPresent(q, QStringLiteral("medias"), nom)) {
-        journal(QStringLiteral("[ MEDIA DEJA EXISTANT ]Import de : ") + nom);
-        return;
-    }
-    journal(QStringLiteral("Import de : ") + nom);
+    RequeteSql& q = imp.q;
     q.Close();
-    const qint64 idAuteur = RechercherAuteur(LireNoeud(r, QStringLiteral("nom_auteur")).trimmed(), &q);
+    const qint64 idAuteur = imp.Auteur(LireNoeud(r, QStringLiteral("nom_auteur")).trimmed());
     const QString nomFichier = LireNoeud(r, QStringLiteral("nom_fichier"));
     q.ClearSQL();
     q.SetSQL(QStringLiteral(
@@ -279,27 +264,23 @@ void ImporterMedia(RequeteSql& q, const QDomNode& r, const QString& marque, cons
     q.ParamEntier(QStringLiteral(":id_auteur"), idAuteur);
     Texte(q, ":contenu", r, "contenu");
     q.ParamEntier(QStringLiteral(":id_pret"), 0);
-    q.ParamBlob(QStringLiteral(":visuel"), ImageDuRecord(r, journal));
+    q.ParamBlob(QStringLiteral(":visuel"), ImageDuRecord(imp, r));
     q.ParamTexte(QStringLiteral(":isFichier"), nomFichier.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     Drapeau(q, ":isNotes", r, "notes_de_conf");
-    q.ParamTexte(QStringLiteral(":iSimport"), marque);
+    q.ParamTexte(QStringLiteral(":iSimport"), imp.marque);
     q.ExecSQL();
     q.Close();
     q.ClearSQL();
 }
 
-void ImporterRoutine(RequeteSql& q, const QDomNode& r, const QString& marque, const Journal& journal)
+void ImporterRoutine(EnCours& imp, const NoeudXML& r)
 {
     const QString nom = LireNoeud(r, QStringLiteral("nom")).trimmed();
-    if (nom.isEmpty())
+    if (nom.isEmpty() || !Nouveau(imp, nom, QStringLiteral("[ ROUTINE DEJA EXISTANTE ]")))
         return;
-    if (NomPresent(q, QStringLiteral("routines"), nom)) {
-        journal(QStringLiteral("[ ROUTINE DEJA EXISTANTE ]Import de : ") + nom);
-        return;
-    }
-    journal(QStringLiteral("Import de : ") + nom);
+    RequeteSql& q = imp.q;
     q.Close();
-    const qint64 idCreateur = RechercherAuteur(LireNoeud(r, QStringLiteral("nom_auteur")).trimmed(), &q);
+    const qint64 idCreateur = imp.Auteur(LireNoeud(r, QStringLiteral("nom_auteur")).trimmed());
     q.ClearSQL();
     q.SetSQL(QStringLiteral(
         "INSERT INTO routines (id,nom,id_createur,visuel, isMaitrise,isAtravailler,isIdee,isAbandon,isCulture,"
@@ -310,7 +291,7 @@ void ImporterRoutine(RequeteSql& q, const QDomNode& r, const QString& marque, co
     q.Param(QStringLiteral(":id"), QVariant(QMetaType::fromType<qint64>()));
     q.ParamTexte(QStringLiteral(":nom"), nom);
     q.ParamEntier(QStringLiteral(":id_createur"), idCreateur);
-    q.ParamBlob(QStringLiteral(":visuel"), ImageDuRecord(r, journal));
+    q.ParamBlob(QStringLiteral(":visuel"), ImageDuRecord(imp, r));
     Drapeau(q, ":isMaitrise", r, "maitrise");
     Drapeau(q, ":isAtravailler", r, "a_travailler");
     Drapeau(q, ":isIdee", r, "idee");
@@ -327,39 +308,57 @@ void ImporterRoutine(RequeteSql& q, const QDomNode& r, const QString& marque, co
     q.ParamTexte(QStringLiteral(":duree"), NormaliserDuree(LireNoeud(r, QStringLiteral("duree"))));
     Texte(q, ":evaluation", r, "evaluation");
     Texte(q, ":difficulte", r, "difficulte");
-    q.ParamTexte(QStringLiteral(":isImport"), marque);
+    q.ParamTexte(QStringLiteral(":isImport"), imp.marque);
     q.ExecSQL();
     q.Close();
     q.ClearSQL();
 }
 
+// One section: its table's names loaded once, its records, one commit at its end.
+void ImporterSection(EnCours& imp, const NoeudXML& racine, const char* section, const char* element,
+                     void (*importer)(EnCours&, const NoeudXML&))
+{
+    const QString nomSection = QString::fromLatin1(section);
+    // A section element whose name differs from the expected one only in letter
+    // case passes the presence test but is not found afterwards: it is skipped.
+    if (!NoeudExiste(racine, nomSection))
+        return;
+    imp.noms.Vider();
+    imp.noms.Charger(imp.q, QStringLiteral("SELECT nom FROM ") + nomSection);
+    PourChaqueRecord(racine, nomSection, QString::fromLatin1(element),
+                     [&](const NoeudXML& r) { importer(imp, r); });
+    BaseCollection->SQLTransaction1->Commit();
+}
+
 } // namespace
+
+void ImporterDocumentXML(const NoeudXML& racine, const SectionsImport& sections, bool marque, const Journal& journal)
+{
+    EnCours imp(*BaseCollection->SQLQuery1, marque, journal);
+    try {
+        if (sections.materiels)
+            ImporterSection(imp, racine, "materiels", "materiel", ImporterMateriel);
+        if (sections.medias)
+            ImporterSection(imp, racine, "medias", "media", ImporterMedia);
+        if (sections.routines)
+            ImporterSection(imp, racine, "routines", "routine", ImporterRoutine);
+    } catch (...) {
+        // What the interrupted section wrote is undone: the sections committed
+        // before it stay, and nothing half-done waits for the next commit.
+        try {
+            BaseCollection->SQLTransaction1->Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
 
 void ImporterFichierXML(const QString& fichier, const SectionsImport& sections, bool marque, const Journal& journal)
 {
-    const QString mark = marque ? QStringLiteral("1") : QStringLiteral("0");
-    const QDomDocument doc = LireDocument(fichier);
-    // The root element, also when a comment or processing instruction stands before it.
-    const QDomElement racine = doc.documentElement();
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-
-    // A section whose element differs from the expected name only in letter case
-    // passes the presence test but is not found afterwards: it is skipped.
-    if (sections.materiels && NoeudExiste(racine, QStringLiteral("materiels"))) {
-        PourChaqueRecord(racine, QStringLiteral("materiels"), QStringLiteral("materiel"),
-                         [&](const QDomNode& r) { ImporterMateriel(q, r, mark, journal); });
-        BaseCollection->SQLTransaction1->Commit();
-    }
-    if (sections.medias && NoeudExiste(racine, QStringLiteral("medias"))) {
-        PourChaqueRecord(racine, QStringLiteral("medias"), QStringLiteral("media"),
-                         [&](const QDomNode& r) { ImporterMedia(q, r, mark, journal); });
-        BaseCollection->SQLTransaction1->Commit();
-    }
-    if (sections.routines && NoeudExiste(racine, QStringLiteral("routines"))) {
-        PourChaqueRecord(racine, QStringLiteral("routines"), QStringLiteral("routine"),
-                         [&](const QDomNode& r) { ImporterRoutine(q, r, mark, journal); });
-        BaseCollection->SQLTransaction1->Commit();
-    }
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(f.errorString().toStdString());
+    ImporterDocumentXML(LireDocumentXML(f.readAll()), sections, marque, journal);
 }
 
 // ---------------------------------------------------------------- the window
@@ -436,7 +435,8 @@ void TImport::Button3Click()
     const QString choix = ChoisirFichierOuvrir(this, windowTitle(), QStringLiteral("Fichier XML|*.xml"));
     if (choix.isEmpty())
         return;
-    switch (ExaminerFichierImport(choix)) {
+    m_document = {};
+    switch (LireFichierImport(choix, &m_document)) {
     case ExamenFichierImport::Valide:
         Edit1->setText(QFileInfo(choix).absoluteFilePath());
         Button2->setEnabled(UneSectionCochee());
@@ -450,8 +450,14 @@ void TImport::Button3Click()
     case ExamenFichierImport::Absent:
         break;
     }
+    OublierFichier();
+}
+
+void TImport::OublierFichier()
+{
     Edit1->clear();
     Button2->setEnabled(false);
+    m_document = {};
 }
 
 void TImport::CheckBox1Change() { Button2->setEnabled(!Edit1->text().isEmpty() && UneSectionCochee()); }
@@ -468,11 +474,11 @@ void TImport::Button2Click()
     sections.medias = CheckBox2->isChecked();
     sections.routines = CheckBox3->isChecked();
     try {
-        ImporterFichierXML(fichier, sections, CheckBox4->isChecked(),
-                           [this](const QString& ligne) { Memo1->appendPlainText(ligne); });
+        // The file as it was read when chosen: it is read once per import.
+        ImporterDocumentXML(m_document, sections, CheckBox4->isChecked(),
+                            [this](const QString& ligne) { Memo1->appendPlainText(ligne); });
         Memo1->appendPlainText(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
-        Button2->setEnabled(false);
-        Edit1->clear();
+        OublierFichier();
         BaseCollection->SQLQuery1->Close();
     } catch (const std::exception&) {
         MyShowError(QStringLiteral("Erreur d'import du fichier XML !"));
@@ -481,8 +487,7 @@ void TImport::Button2Click()
 
 void TImport::Button1Click()
 {
-    Button2->setEnabled(false);
-    Edit1->clear();
+    OublierFichier();
     Memo1->clear();
     BaseCollection->SQLQuery1->Close();
     close();

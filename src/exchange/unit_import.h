@@ -5,23 +5,19 @@
 #pragma once
 
 #include "common/fenetre.h"
+#include "exchange/lecturexml.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
 class QCheckBox;
-class QDomNode;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 // ---- Reading the exchange file (no window needed)
 
-// The text of the first child of `noeud` whose name, trimmed, equals `nom` with
-// the letters A-Z folded; empty when there is none.
-QString LireNoeud(const QDomNode& noeud, const QString& nom);
-bool NoeudExiste(const QDomNode& noeud, const QString& nom);
 // "1" stays "1"; anything else is "0".
 QString NormaliserBooleen(const QString& texte);
 // "hh:nn:ss" (first 8 characters of the trimmed text), or "00:00:00".
@@ -32,8 +28,10 @@ QByteArray DecoderImageBase64(const QString& texte);
 
 enum class ExamenFichierImport { Absent, Valide, PasUnExport, Illisible };
 // What the file chosen for an import is: missing, an exchange file, XML with
-// another root, or not readable as XML.
-ExamenFichierImport ExaminerFichierImport(const QString& fichier);
+// another root, or not readable as XML (nor within the bounds of the format).
+// When it is an exchange file and `document` is given, `document` receives it:
+// the file is read once, when chosen.
+ExamenFichierImport LireFichierImport(const QString& fichier, NoeudXML* document = nullptr);
 
 struct SectionsImport {
     bool materiels = true;
@@ -41,10 +39,14 @@ struct SectionsImport {
     bool routines = true;
 };
 
-// Creates the records of the exchange file `fichier` in the open collection,
-// committing after each section read. `marque` is the import mark of the new
-// records ("Griser les imports ..."). Every log line goes to `journal`.
-// Throws on any failure; what was written before it stays.
+// Creates the records of an exchange file read by LireDocumentXML in the open
+// collection, committing after each section read. `marque` is the import mark of
+// the new records ("Griser les imports ..."). Every log line goes to `journal`.
+// Throws on any failure: the sections committed before it stay, what the
+// interrupted section wrote is rolled back.
+void ImporterDocumentXML(const NoeudXML& racine, const SectionsImport& sections, bool marque,
+                         const std::function<void(const QString&)>& journal);
+// The same for the file `fichier`, read here.
 void ImporterFichierXML(const QString& fichier, const SectionsImport& sections, bool marque,
                         const std::function<void(const QString&)>& journal);
 
@@ -72,6 +74,9 @@ public:
 
 private:
     bool UneSectionCochee() const;
+    // No file chosen: "Importer" disabled and what was read let go.
+    void OublierFichier();
+    NoeudXML m_document;   // the chosen file as read when chosen
 };
 
 extern TImport* Import;

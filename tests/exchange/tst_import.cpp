@@ -455,6 +455,8 @@ private slots:
         QCOMPARE(e.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
     }
 
+    // The file is read once, when chosen: gone, it is not imported; changed on disk
+    // afterwards, what was read and checked when it was chosen is imported.
     void fichierDisparuOuAbime()
     {
         const QString f = chemin(QStringLiteral("disparu.xml"));
@@ -470,15 +472,13 @@ private slots:
             Import->Button2->click();
             abime = etat();
         });
-        QCOMPARE(Scenario::Dialogues().size(), 2);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Fichier introuvable !"));
-        QCOMPARE(Scenario::Dialogues().at(1).texte, QStringLiteral("Erreur d'import du fichier XML !"));
-        for (const Etat& e : {disparu, abime}) {
-            QVERIFY(e.journal.isEmpty());
-            QCOMPARE(e.edit1, f);   // the file stays chosen
-            QVERIFY(e.importer);
-        }
-        QCOMPARE(compter(QStringLiteral("materiels")), 0);
+        QVERIFY(disparu.journal.isEmpty());
+        QCOMPARE(disparu.edit1, f);   // the file stays chosen
+        QVERIFY(disparu.importer);
+        QCOMPARE(abime.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM materiels"))), QStringList{"Corde"});
     }
 
     // A section element whose name matches only when case is ignored is skipped.
