@@ -6,9 +6,11 @@
 #include "collection/unit_optimizedatabase.h"
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
+#include "inventory/unit_editionmedia.h"
 #include "inventory/unit_importcsv.h"
 #include "inventory/unit_importcsvmateriel.h"
 #include "inventory/unit_importdemassez.h"
+#include "inventory/unit_inventairemedias.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_assistantauteur.h"
 #include "reference/unit_assistantcategories.h"
@@ -44,6 +46,8 @@ void CreerFenetres()
     Gestioncontacts = new TGestioncontacts;             // 11
     editioncontact = new Teditioncontact;               // 12
     recherchesql = new Trecherchesql;                   // 15
+    Inventairemedias = new TInventairemedias;           // 16
+    Editionmedia = new TEditionmedia;                   // 17
     Optimizedatabase = new TOptimizedatabase;           // 18
     Gestionliens = new TGestionliens;                   // 36
     Editionlien = new TEditionlien;                     // 37

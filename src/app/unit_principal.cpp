@@ -16,6 +16,7 @@
 #include "inventory/unit_importcsv.h"
 #include "inventory/unit_importcsvmateriel.h"
 #include "inventory/unit_importdemassez.h"
+#include "inventory/unit_inventairemedias.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_exportationcontacts.h"
 #include "reference/unit_gestioncategories.h"
@@ -223,6 +224,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem14"), [] { Inventairemedias->ShowModal(); });
     Brancher(QStringLiteral("MenuItem60"), [] { Export->ShowModal(); });
     Brancher(QStringLiteral("MenuItem61"), [] { Import->ShowModal(); });
     Brancher(QStringLiteral("MenuItem59"), [] { ImportCSVMateriel->ShowModal(); });

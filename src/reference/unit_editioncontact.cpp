@@ -6,6 +6,7 @@
 #include "common/garde.h"
 #include "common/grille.h"
 #include "common/remplissage.h"
+#include "inventory/unit_editionmedia.h"
 #include "reference/unit_gestioncontacts.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -254,12 +256,17 @@ void Teditioncontact::OuvrirMaterielEnConsultation(qint64 idMateriel)
     Q_UNUSED(idMateriel);
 }
 
-// The documentation editor is not part of the program yet. When it joins, this shows
-// it read-only on `idMedia`, without navigation, with its borrower button hidden
-// while it is open.
+// The documentation editor shows the document read-only, without navigation; its
+// borrower button stays hidden meanwhile (the borrower is this contact), and comes
+// back whatever happens in the editor.
 void Teditioncontact::OuvrirMediaEnConsultation(qint64 idMedia)
 {
-    Q_UNUSED(idMedia);
+    Editionmedia->BitBtn11->hide();
+    const auto retour = qScopeGuard([] { Editionmedia->BitBtn11->show(); });
+    Editionmedia->DefinirModeConsultation();
+    Editionmedia->SansNavigation();
+    Editionmedia->IdMedia = idMedia;
+    Editionmedia->ShowModal();
 }
 
 // The routine editor is not part of the program yet. When it joins, this shows it

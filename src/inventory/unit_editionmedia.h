@@ -1,0 +1,126 @@
+// The documentation editor: one book, e-book, DVD, tape, stream, file, lecture
+// notes, video or leaflet, created, edited, or shown read-only, possibly while the
+// caller walks its list with the two arrows.
+#pragma once
+
+#include "common/fenetreedition.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class GrilleTexte;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class RequeteSql;
+class VueImage;
+
+class TEditionmedia : public FenetreEdition {
+    Q_OBJECT
+public:
+    TEditionmedia();
+
+    qint64 IdMedia = 0;
+    qint64 IdFournisseur = 0;
+    qint64 IdRangement = 0;
+    qint64 IdPret = 0;
+    qint64 IdAuteur = 0;
+    bool LiensModifies = false;
+    QString CheminNomFichier;   // the linked file's real path
+    QString ValeurNomFichier;   // what nom_fichier stores (absolute, or behind the collection prefix)
+    QString TexteRecherche;     // words handed to a search engine
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;   // "Informations générales"
+    QWidget* TabSheet2 = nullptr;   // "Contenu"
+    QWidget* TabSheet3 = nullptr;   // "Compléments"
+
+    VueImage* Image1 = nullptr;
+    QLineEdit* Edit1 = nullptr;    // nom (title)
+    QLineEdit* Edit2 = nullptr;    // url
+    QLineEdit* Edit3 = nullptr;    // linked file, as shown
+    QLineEdit* Edit4 = nullptr;    // date_achat
+    QLineEdit* Edit5 = nullptr;    // valeur_achat
+    QLineEdit* Edit6 = nullptr;    // author's name
+    QLineEdit* Edit7 = nullptr;    // annee_publication
+    QLineEdit* Edit8 = nullptr;    // supplier's name
+    QLineEdit* Edit9 = nullptr;    // storage place's name
+    QLineEdit* Edit17 = nullptr;   // borrower's name
+    QCheckBox* CheckBox1 = nullptr;   // isLivre
+    QCheckBox* CheckBox2 = nullptr;   // isEbook
+    QCheckBox* CheckBox3 = nullptr;   // isDVD
+    QCheckBox* CheckBox4 = nullptr;   // isK7
+    QCheckBox* CheckBox5 = nullptr;   // isStreaming
+    QCheckBox* CheckBox6 = nullptr;   // isNotice
+    QCheckBox* CheckBox7 = nullptr;   // isFichier
+    QCheckBox* CheckBox8 = nullptr;   // isVideo
+    QCheckBox* CheckBox9 = nullptr;   // isNotes
+    QPlainTextEdit* Memo1 = nullptr;  // description
+    QPlainTextEdit* Memo2 = nullptr;  // contenu
+    QPlainTextEdit* Memo3 = nullptr;  // commentaire
+    GrilleTexte* StringGrid1 = nullptr;   // tags
+    GrilleTexte* StringGrid5 = nullptr;   // techniques
+
+    QPushButton* BitBtn1 = nullptr;    // add a tag
+    QPushButton* BitBtn2 = nullptr;    // remove a tag
+    QPushButton* BitBtn20 = nullptr;   // add a technique
+    QPushButton* BitBtn21 = nullptr;   // remove a technique
+    QPushButton* BitBtn4 = nullptr;    // end the loan
+    QPushButton* BitBtn5 = nullptr;    // clear the author
+    QPushButton* BitBtn6 = nullptr;    // choose the file
+    QPushButton* BitBtn7 = nullptr;    // view the supplier
+    QPushButton* BitBtn8 = nullptr;    // clear the supplier
+    QPushButton* BitBtn9 = nullptr;    // storage-place note
+    QPushButton* BitBtn10 = nullptr;   // clear the storage place
+    QPushButton* BitBtn11 = nullptr;   // view the borrower
+    QPushButton* BitBtn12 = nullptr;   // visit the address
+    QPushButton* BitBtn13 = nullptr;   // open the file
+    QPushButton* BitBtn15 = nullptr;   // web search on the author
+    QPushButton* BitBtn16 = nullptr;   // web search on the title
+    QPushButton* BitBtn14 = nullptr;   // previous record
+    QPushButton* BitBtn3 = nullptr;    // next record
+    QPushButton* Button1 = nullptr;    // "Valider" / "Retour"
+    QPushButton* Button2 = nullptr;    // "Annuler"
+    QMenu* PopupMenu1 = nullptr;
+
+    void Button1Click();
+    void Image1Click();
+    void CheckBox7Click();
+    void BitBtn6Click();
+    void Edit3DblClick();
+    void BitBtn12Click();
+    void BitBtn15Click();
+    void BitBtn16Click();
+    void BitBtn7Click();
+    void BitBtn11Click();
+    void BitBtn9Click();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void PreparerMode();
+    void ChargerMedia();
+    void ChargerLiens();
+    void AfficherLiens();
+    void EnregistrerLiens();
+    void LierChampsMedia(RequeteSql& q);
+    void Choisir(QLineEdit* boite);
+    void Oublier(qint64& id);
+    void AjouterLien(GrilleTexte* grille, const QString& table, int genreAjout);
+    void RetirerLien(GrilleTexte* grille);
+    void ChercherSurLeWeb(QPushButton* bouton, const QString& mots);
+
+    QList<QLineEdit*> m_edits;     // every one-line box of the form
+    QList<QCheckBox*> m_cases;     // every check box of the form
+    QByteArray m_visuel;           // the bytes the picture column receives on save
+};
+
+extern TEditionmedia* Editionmedia;
