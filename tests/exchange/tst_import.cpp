@@ -6,6 +6,7 @@
 #include "common/basedonnees.h"
 #include "common/images.h"
 #include "dialogs/omdialogs.h"
+#include "common/nomsconnus.h"
 #include "exchange/rechercherauteur.h"
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
@@ -415,6 +416,31 @@ private slots:
         QTest::newRow("racine accentuée") << QByteArray("<Ombrélis/>") << true
                                           << "Ce fichier n'est pas un export XML provenant de Ombrelis !";
         QTest::newRow("absent") << QByteArray() << false << QString();
+        // Files built to freeze a parser: refused before any parsing, as unreadable.
+        QTest::newRow("imbrication profonde") << exchange("<materiels><materiel><nom>X</nom><description>"
+                                                          + QByteArray("<a>").repeated(100000)
+                                                          + QByteArray("</a>").repeated(100000)
+                                                          + "</description></materiel></materiels>")
+                                              << true << "Erreur de lecture du fichier XML !";
+        QByteArray attributs;
+        for (int i = 0; i < 200000; ++i)
+            attributs += " a" + QByteArray::number(i) + "=\"x\"";
+        QTest::newRow("attributs innombrables") << exchange("<materiels><materiel" + attributs
+                                                            + "><nom>X</nom></materiel></materiels>")
+                                                << true << "Erreur de lecture du fichier XML !";
+        // The same, hidden in entities that the parser expands.
+        QTest::newRow("attributs par une entité")
+            << QByteArray("<!DOCTYPE ombrelis [<!ENTITY m '<materiel a1=\"1\" a2=\"1\" a3=\"1\" a4=\"1\" "
+                          "a5=\"1\" a6=\"1\" a7=\"1\" a8=\"1\" a9=\"1\" a10=\"1\" a11=\"1\" a12=\"1\" "
+                          "a13=\"1\" a14=\"1\" a15=\"1\" a16=\"1\" a17=\"1\"><nom>X</nom></materiel>'>]>"
+                          "<ombrelis><materiels>&m;</materiels></ombrelis>")
+            << true << "Erreur de lecture du fichier XML !";
+        QTest::newRow("imbrication par une entité")
+            << QByteArray("<!DOCTYPE ombrelis [<!ENTITY p '") + QByteArray("<a>").repeated(16)
+                   + QByteArray("</a>").repeated(16)
+                   + "'>]><ombrelis><materiels><materiel><nom>X</nom><description>&p;</description>"
+                     "</materiel></materiels></ombrelis>"
+            << true << "Erreur de lecture du fichier XML !";
     }
     void fichierRefuse()
     {
@@ -490,6 +516,205 @@ private slots:
         const Etat e = importer(f);
         QCOMPARE(e.journal, (QStringList{"Import de : Tour", "--------- FIN DE L'IMPORTATION ---------"}));
         QCOMPARE(compter(QStringLiteral("materiels")), 0);
+    }
+
+    // Markup that only looks like deep nesting or many attributes, and the bounds
+    // themselves, are read as usual.
+    void fichierAccepte_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QString>("description");
+        const auto record = [](const QByteArray& attributs, const QByteArray& description) {
+            return exchange("<materiels><materiel id=\"1\"" + attributs + "><nom>Corde</nom><description>" + description
+                            + "</description></materiel></materiels>");
+        };
+        QByteArray seize;
+        for (int i = 0; i < 16; ++i)
+            seize += " a" + QByteArray::number(i) + "='1'";
+        // Root, section, record, field and twelve levels inside the field: sixteen in all.
+        QTest::newRow("seize niveaux") << record("", QByteArray("<b>").repeated(12) + "fin" + QByteArray("</b>").repeated(12))
+                                       << "fin";
+        QTest::newRow("seize attributs") << record(seize.mid(QByteArray(" a0='1'").size()) , "") << "";
+        QTest::newRow("= et > dans les valeurs")
+            << record(" note=\"" + QByteArray("a=b>").repeated(40) + "\" autre='x=\"y\"/'", "d") << "d";
+        QTest::newRow("balises dans un CDATA")
+            << record("", "<![CDATA[" + QByteArray("<a x=1 y=2>").repeated(40) + "]]>") << QString(QStringLiteral("<a x=1 y=2>").repeated(40));
+        QTest::newRow("balises dans un commentaire")
+            << record("", "<!--" + QByteArray("<a x='1'>").repeated(40) + "-->texte") << "texte";
+        QTest::newRow("instruction de traitement")
+            << record("", "<?note " + QByteArray("<a x='1'>").repeated(40) + "?>texte") << "texte";
+        QTest::newRow("type de document")
+            << QByteArray("<?xml version=\"1.0\"?>\r\n<!DOCTYPE ombrelis [\r\n<!-- it's <a b='1'> -->\r\n"
+                          "<!ENTITY auteur \"D. Vernon > 'Kaps'\">\r\n<!ATTLIST materiel id CDATA '1'>\r\n]>\r\n"
+                          "<ombrelis><materiels><materiel><nom>Corde</nom><description>&auteur;</description>"
+                          "</materiel></materiels></ombrelis>")
+            << "D. Vernon > 'Kaps'";
+    }
+    void fichierAccepte()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, description);
+        const QString f = chemin(QStringLiteral("accepte.xml"));
+        ecrire(f, contenu);
+        const Etat e = importer(f);
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        QCOMPARE(e.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom, description FROM materiels"))),
+                 QStringList{QStringLiteral("Corde|") + description});
+    }
+
+    // A text of blanks is a text like any other: an equipment name of blanks is
+    // imported under it, a description of blanks is kept; documentation and routine
+    // names are trimmed, so a name of blanks is skipped.
+    void textesDeBlancs()
+    {
+        const QString f = chemin(QStringLiteral("blancs.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>   </nom><description> \t </description></materiel></materiels>"
+                           "<medias><media><nom>  </nom></media></medias>"
+                           "<routines><routine><nom> \xC2\xA0 </nom></routine>"
+                           "<routine><nom>Tour</nom><remarques>\r\n  </remarques></routine></routines>"));
+        const Etat e = importer(f);
+        QCOMPARE(e.journal, (QStringList{"Import de :    ", "Import de : Tour", "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(texts(lire(QStringLiteral("SELECT '[' || nom || ']', '[' || description || ']' FROM materiels"))),
+                 QStringList{"[   ]|[ \t ]"});
+        QCOMPARE(compter(QStringLiteral("medias")), 0);
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom, '[' || remarques || ']' FROM routines"))),
+                 QStringList{"Tour|[\n  ]"});
+    }
+
+    // Duplicates and authors are told apart exactly as the database's NOCASE does:
+    // A-Z fold, accented letters do not; of several authors equal but for A-Z case
+    // the lowest id is taken; a name inserted earlier in the same file counts.
+    void nomsCommeNocase()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO materiels (nom) VALUES ('Épée'),('corde')"),
+                           QStringLiteral("INSERT INTO medias (nom) VALUES ('Livre')"),
+                           QStringLiteral("INSERT INTO routines (nom) VALUES ('Zombie')"),
+                           QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (9,'DUPONT'),(4,'Dupont'),(12,'dupont'),"
+                                          "(6,'éric'),(8,'Kaps Fred')")});
+        const QString f = chemin(QStringLiteral("casse.xml"));
+        ecrire(f, exchange("<materiels>"
+                           "<materiel><nom>\xC3\xA9p\xC3\xA9""e</nom></materiel>"        // épée: new
+                           "<materiel><nom>\xC3\x89P\xC3\x89""E</nom></materiel>"        // ÉPÉE: new
+                           "<materiel><nom>\xC3\x89p\xC3\xA9""E</nom></materiel>"        // ÉpéE: as Épée
+                           "<materiel><nom>CORDE</nom></materiel>"
+                           "<materiel><nom>\xC3\xA9P\xC3\xA9""E</nom></materiel>"        // éPéE: as épée, just imported
+                           "</materiels><medias>"
+                           "<media><nom>LIVRE</nom><nom_auteur>Inconnu</nom_auteur></media>"
+                           "<media><nom>Livre </nom></media>"
+                           "<media><nom>Cours</nom><nom_auteur>dUPONT</nom_auteur></media>"
+                           "<media><nom>Cours 2</nom><nom_auteur>Fred KAPS</nom_auteur></media>"
+                           "<media><nom>Cours 3</nom><nom_auteur>\xC3\x89ric</nom_auteur></media>"   // Éric: new author
+                           "</medias><routines>"
+                           "<routine><nom>zombie</nom></routine>"
+                           "<routine><nom>Tour</nom><nom_auteur>\xC3\x89RIC</nom_auteur></routine>" // as Éric
+                           "<routine><nom>Tour 2</nom><nom_auteur>\xC3\xA9ric</nom_auteur></routine>"
+                           "<routine><nom>Tour 3</nom><nom_auteur>Fred Kaps</nom_auteur></routine>"
+                           "</routines>"));
+        const Etat e = importer(f);
+        QCOMPARE(e.journal, (QStringList{
+                                "Import de : épée",
+                                "Import de : ÉPÉE",
+                                "[ MATERIEL DEJA EXISTANT ]Import de : ÉpéE",
+                                "[ MATERIEL DEJA EXISTANT ]Import de : CORDE",
+                                "[ MATERIEL DEJA EXISTANT ]Import de : éPéE",
+                                "[ MEDIA DEJA EXISTANT ]Import de : LIVRE",
+                                "[ MEDIA DEJA EXISTANT ]Import de : Livre",
+                                "Import de : Cours",
+                                "Import de : Cours 2",
+                                "Import de : Cours 3",
+                                "[ ROUTINE DEJA EXISTANTE ]Import de : zombie",
+                                "Import de : Tour",
+                                "Import de : Tour 2",
+                                "Import de : Tour 3",
+                                "--------- FIN DE L'IMPORTATION ---------",
+                            }));
+        QCOMPARE(texts(lire(QStringLiteral("SELECT id,nom FROM auteurs WHERE id>12"))), QStringList{"13|Éric"});
+        QCOMPARE(texts(lire(QStringLiteral("SELECT m.nom, m.id_auteur FROM medias m WHERE id_auteur<>0 ORDER BY m.id"))),
+                 (QStringList{"Cours|4", "Cours 2|8", "Cours 3|13"}));
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom, id_createur FROM routines WHERE nom LIKE 'Tour%' ORDER BY id"))),
+                 (QStringList{"Tour|13", "Tour 2|6", "Tour 3|8"}));
+    }
+
+    // The authors remembered for an import give the lookup's own answers and
+    // create the same rows, whatever the order of the names met.
+    void auteursConnus()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (9,'DUPONT'),(4,'Dupont'),(12,'dupont'),"
+                                          "(6,'éric'),(8,'Kaps Fred'),(3,'Robert-Houdin')")});
+        const QStringList noms = {"dupont", "Fred Kaps", "FRED KAPS", "Éric", "éRIC", "ÉRIC", "",
+                                  "Juan Tamariz", "tamariz juan", "A b c", "c b A", "a B C", "Robert-Houdin",
+                                  "houdin robert-", "Dai Vernon", "Vernon Dai", "VERNON DAI"};
+        const QString sql = QStringLiteral("SELECT id, nom FROM auteurs ORDER BY id");
+        const auto avec = [&](const std::function<qint64(const QString&)>& rechercher) {
+            QStringList r;
+            for (const QString& nom : noms)
+                r << QString::number(rechercher(nom));
+            QList<QVariantList> lignes;
+            RequeteSql& q = *BaseCollection->SQLQuery1;
+            q.SetSQL(sql);
+            q.Open();
+            while (!q.Eof()) {
+                r << q.ChampTexte(QStringLiteral("id")) + u'|' + q.ChampTexte(QStringLiteral("nom"));
+                q.Next();
+            }
+            q.Close();
+            BaseCollection->SQLTransaction1->Rollback();
+            return r;
+        };
+        AuteursConnus connus;
+        connus.Charger(*BaseCollection->SQLQuery1);
+        const QStringList enMemoire = avec([&](const QString& nom) { return connus.Rechercher(nom); });
+        const QStringList parLaBase = avec([](const QString& nom) { return RechercherAuteur(nom); });
+        QCOMPARE(enMemoire, parLaBase);
+        // Names were found (the lowest id of equal ones, swapped words), and others created once.
+        QCOMPARE(enMemoire.mid(0, 3), (QStringList{"4", "8", "8"}));
+        QVERIFY(enMemoire.at(3).toLongLong() > 12);
+        QCOMPARE(enMemoire.at(4), QStringLiteral("6"));
+        QCOMPARE(enMemoire.at(5), enMemoire.at(3));
+        QCOMPARE(enMemoire.at(6), QStringLiteral("0"));
+        QCOMPARE(compter(QStringLiteral("auteurs")), 6);
+    }
+
+    // A full disk in the middle of a section: the sections committed before stay,
+    // the interrupted one leaves nothing (its authors included), and the collection
+    // goes on working: the same file imports the rest once there is room.
+    void disquePleinEnCours()
+    {
+        QByteArray medias;
+        const QByteArray texte = QByteArray("Un long texte. ").repeated(300);
+        for (int i = 0; i < 200; ++i)
+            medias += "<media><nom>Livre " + QByteArray::number(i) + "</nom><nom_auteur>Auteur " + QByteArray::number(i)
+                      + "</nom_auteur><description>" + texte + "</description></media>";
+        const QString f = chemin(QStringLiteral("plein.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel><materiel><nom>Dé</nom></materiel>"
+                           "</materiels><medias>" + medias + "</medias>"
+                           "<routines><routine><nom>Tour</nom></routine></routines>"));
+        const qint64 pages = LireValeur(m_fichier, QStringLiteral("PRAGMA page_count")).toLongLong();
+        ExecuterPrincipal({QStringLiteral("PRAGMA max_page_count=%1").arg(pages + 20)});
+        const Etat e = importer(f);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'import du fichier XML !"));
+        QVERIFY(e.journal.contains(QStringLiteral("Import de : Livre 0")));
+        QVERIFY(!e.journal.contains(QStringLiteral("--------- FIN DE L'IMPORTATION ---------")));
+        QCOMPARE(e.edit1, f);   // the file stays chosen
+        QVERIFY(!BaseCollection->SQLTransaction1->Active());
+        // Nothing of the interrupted section waits for a later commit.
+        ExecuterPrincipal({QStringLiteral("PRAGMA max_page_count=1073741823"),
+                           QStringLiteral("INSERT INTO rangement (nom, description) VALUES ('Malle', '')")});
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM materiels ORDER BY nom"))), (QStringList{"Corde", "Dé"}));
+        QCOMPARE(compter(QStringLiteral("medias")), 0);
+        QCOMPARE(compter(QStringLiteral("auteurs")), 0);
+        QCOMPARE(compter(QStringLiteral("routines")), 0);
+        QCOMPARE(compter(QStringLiteral("rangement")), 1);
+
+        const Etat ensuite = importer(f);
+        QCOMPARE(ensuite.journal.first(), QStringLiteral("[ MATERIEL DEJA EXISTANT ]Import de : Corde"));
+        QCOMPARE(ensuite.journal.last(), QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
+        QCOMPARE(compter(QStringLiteral("medias")), 200);
+        QCOMPARE(compter(QStringLiteral("auteurs")), 200);
+        QCOMPARE(compter(QStringLiteral("routines")), 1);
+        ExecuterPrincipal({QStringLiteral("DELETE FROM rangement")});
     }
 
     void duree_data()
