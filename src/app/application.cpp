@@ -2,7 +2,19 @@
 
 #include "common/garde.h"
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+#include <QLibraryInfo>
+#include <QTranslator>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's own dialogs and context menus (file dialogs, the edit boxes' menu) speak
+    // French like the rest of the program. Without the translation files installed
+    // they stay in English.
+    auto* traduction = new QTranslator(this);
+    if (traduction->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(traduction);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -68,7 +68,8 @@ void FenetreEdition::ChargerFiche(const QString& table, qint64 id, const std::fu
 }
 
 bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdit* nom, QPushButton* valider,
-                                      FenetreListe* liste, const std::function<void(RequeteSql&)>& lier)
+                                      FenetreListe* liste, const std::function<void(RequeteSql&)>& lier,
+                                      const std::function<void()>& apresValidation)
 {
     nom->setText(nom->text().trimmed());
     if (nom->text().isEmpty()) {
@@ -105,6 +106,8 @@ bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdi
     BaseCollection->SQLTransaction1->Commit();
     q.Close();
     accept();
+    if (apresValidation)
+        apresValidation();
 
     if (ModeCreation && fiche.listeComplete)
         liste->TexteRecherche.clear();
@@ -175,4 +178,53 @@ void FenetreEdition::MontrerOnglets(QTabWidget* pages, std::initializer_list<QWi
         pages->setTabVisible(i, visibles);
         pages->setTabEnabled(i, visibles);
     }
+}
+
+void FenetreEdition::CreerFleches(const QString& nomPrecedent, const QString& nomSuivant, std::function<void()> valider)
+{
+    auto fleche = [this](const QString& nom, const QString& image) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(nom);
+        b->setIcon(QIcon(ImageEnregistree(image)));
+        b->setAutoDefault(false);
+        b->hide();
+        return b;
+    };
+    m_flechePrecedente = fleche(nomPrecedent, QStringLiteral("arrow_left"));
+    m_flecheSuivante = fleche(nomSuivant, QStringLiteral("arrow_right"));
+    Sur(m_flechePrecedente, &QPushButton::clicked, this, [this, valider] {
+        AllerPrecedent = true;
+        valider();
+    });
+    Sur(m_flecheSuivante, &QPushButton::clicked, this, [this, valider] {
+        AllerSuivant = true;
+        valider();
+    });
+}
+
+void FenetreEdition::PreparerFleches()
+{
+    AllerPrecedent = false;
+    AllerSuivant = false;
+    if (ModeCreation)
+        SansNavigation();
+    if (!m_flechePrecedente)
+        return;
+    if (ModeConsultation) {
+        m_flechePrecedente->setToolTip(QStringLiteral("Afficher la fiche précédente"));
+        m_flecheSuivante->setToolTip(QStringLiteral("Afficher la fiche suivante"));
+    } else {
+        m_flechePrecedente->setToolTip(QStringLiteral("Valider et afficher la fiche précédente"));
+        m_flecheSuivante->setToolTip(QStringLiteral("Valider et afficher la fiche suivante"));
+    }
+}
+
+void FenetreEdition::MontrerFleches()
+{
+    if (!m_flechePrecedente)
+        return;
+    m_flechePrecedente->setVisible(APrecedent);
+    m_flechePrecedente->setEnabled(APrecedent);
+    m_flecheSuivante->setVisible(ASuivant);
+    m_flecheSuivante->setEnabled(ASuivant);
 }

@@ -3,6 +3,19 @@
 // reads AllerPrecedent / AllerSuivant afterwards. The editors of a named record
 // also share here their buttons per mode, the loading of the record, the form of
 // plain text boxes and the "Valider" steps (duplicate name, save, list refresh).
+//
+// Editors that walk a list (equipment, documentation, routines):
+//   - implement DefinirIdFiche (the walking loop of common/parcours.h sets the id
+//     through it);
+//   - build their arrow pair once with CreerFleches("BitBtn14", "BitBtn3", valider)
+//     (the routine editor names them BitBtn22/BitBtn23); an arrow sets its flag and
+//     then runs `valider` exactly as "Valider" would;
+//   - call PreparerFleches() at the start of every showing (clears the out-flags,
+//     and the in-flags in creation mode; hints per mode) and MontrerFleches() once
+//     the record is loaded (each arrow shown and enabled exactly with its flag);
+//   - save through EnregistrerFiche with their link rewrite as `apresValidation`:
+//     record committed, query closed, window closed, links rewritten as their own
+//     group, then the list refreshed on the same row.
 #pragma once
 
 #include "common/fenetre.h"
@@ -67,6 +80,13 @@ public:
     void DefinirModeConsultation() { ModeCreation = false; ModeEdition = false; ModeConsultation = true; }
     void SansNavigation() { APrecedent = false; ASuivant = false; }
 
+    // The record to show (its id column), as a caller that walks a list sets it.
+    virtual void DefinirIdFiche(qint64 id) = 0;
+
+    // The arrow pair made by CreerFleches (null in editors without one).
+    QPushButton* FlechePrecedente() const { return m_flechePrecedente; }
+    QPushButton* FlecheSuivante() const { return m_flecheSuivante; }
+
 protected:
     // "Valider" and "Annuler", or "Retour" alone on a read-only record; a new
     // record cannot be validated before it has a name. Sets the window's title.
@@ -86,8 +106,22 @@ protected:
     // another record of the table holds (letters A-Z in any case), then stores the
     // record through the shared query, commits, closes the window and refreshes
     // `liste`. `lier` binds every field but the id. Returns whether it was stored.
+    // `apresValidation` (optional) runs once the record is committed and the window
+    // closed, before the list refresh: the link rewrite, committed as its own group.
     bool EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdit* nom, QPushButton* valider,
-                          FenetreListe* liste, const std::function<void(RequeteSql&)>& lier);
+                          FenetreListe* liste, const std::function<void(RequeteSql&)>& lier,
+                          const std::function<void()>& apresValidation = {});
+
+    // The previous / next arrows, named `nomPrecedent` / `nomSuivant`; a press sets
+    // AllerPrecedent / AllerSuivant and then runs `valider`. Hidden until shown by
+    // MontrerFleches.
+    void CreerFleches(const QString& nomPrecedent, const QString& nomSuivant, std::function<void()> valider);
+    // Start of a showing: AllerPrecedent and AllerSuivant cleared (APrecedent and
+    // ASuivant too in creation mode, where no arrow shows); hints "Valider et
+    // afficher la fiche ..." or, read-only, "Afficher la fiche ...".
+    void PreparerFleches();
+    // Each arrow visible and enabled exactly when its in-flag is set.
+    void MontrerFleches();
 
     // A form of line edits, one per field in order, each named after its component;
     // The box of the "site" column gets beside it the button `BitBtn15` that visits it.
@@ -101,4 +135,8 @@ protected:
     // The picture button that opens the address typed beside it.
     static QPushButton* BoutonVisiterSite(QWidget* parent, const QString& nom, const QString& image);
     static void LierChamps(RequeteSql& q, std::span<const ChampFiche> champs, const QList<QLineEdit*>& boites);
+
+private:
+    QPushButton* m_flechePrecedente = nullptr;
+    QPushButton* m_flecheSuivante = nullptr;
 };

@@ -45,13 +45,15 @@ bool FenetreListe::PoserRecherche(const QString& question, QWidget* saisie)
         == mrOk;
 }
 
-void FenetreListe::DemanderRechercheEtendue(const QString& question, const QString& libelleCase, bool& etendue)
+void FenetreListe::DemanderRechercheEtendue(const QString& question, const QString& libelleCase, bool& etendue,
+                                            int largeurPanneau, int largeurEdit, int largeurCase)
 {
     QLineEdit* edit = nullptr;
-    std::unique_ptr<QFrame> panneau(PanneauSaisie(300, edit));
+    std::unique_ptr<QFrame> panneau(PanneauSaisie(largeurPanneau, edit));
+    edit->setGeometry(0, 0, largeurEdit, edit->height());
     auto* caseEtendue = new QCheckBox(libelleCase, panneau.get());
     caseEtendue->setObjectName(QStringLiteral("CheckBoxSaisie"));
-    caseEtendue->setGeometry(0, 30, 250, caseEtendue->sizeHint().height());
+    caseEtendue->setGeometry(0, 30, largeurCase, caseEtendue->sizeHint().height());
     if (PoserRecherche(question, panneau.get())) {
         TexteRecherche = edit->text();
         etendue = caseEtendue->isChecked();

@@ -36,8 +36,11 @@ public:
     void DemanderRechercheCourte(const QString& question);
     // The same prompt whose panel also holds a check box under the edit box (the
     // search then also covers another column): on "Rechercher" `etendue` receives
-    // the box's state, on any other answer it keeps its value.
-    void DemanderRechercheEtendue(const QString& question, const QString& libelleCase, bool& etendue);
+    // the box's state, on any other answer it keeps its value. The panel, the edit
+    // box and the check box take the widths given (300/280/250 for the equipment,
+    // 440/380/380 for the documentation and the routines).
+    void DemanderRechercheEtendue(const QString& question, const QString& libelleCase, bool& etendue,
+                                  int largeurPanneau = 300, int largeurEdit = 280, int largeurCase = 250);
     // After a deletion: refill and select the row above the deleted one.
     void RafraichirApresSuppression();
     // "Fermer" and Escape.

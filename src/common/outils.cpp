@@ -184,3 +184,24 @@ QString MajusculesAscii(const QString& texte)
     }
     return r;
 }
+
+QString BulleTexte(const QString& texte)
+{
+    if (texte.isEmpty())
+        return {};
+    return QStringLiteral("<p style='white-space:pre'>") + texte.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString TexteDeBulle(const QString& bulle)
+{
+    static const QString debut = QStringLiteral("<p style='white-space:pre'>");
+    static const QString fin = QStringLiteral("</p>");
+    if (!bulle.startsWith(debut) || !bulle.endsWith(fin))
+        return bulle;
+    QString t = bulle.mid(debut.size(), bulle.size() - debut.size() - fin.size());
+    t.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    t.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    t.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return t;
+}

@@ -25,6 +25,12 @@ int CompterCaractere(const QString& texte, QChar c);
 int DernierePosition(const QString& sousChaine, const QString& texte);
 qint64 CalculerProchainId(const QString& table);
 
+// A hint that shows `texte` as it stands (a tooltip renders anything that looks
+// like HTML); empty for an empty text.
+QString BulleTexte(const QString& texte);
+// The text a hint made by BulleTexte shows.
+QString TexteDeBulle(const QString& bulle);
+
 // Compares two names the way SQLite's NOCASE collation does: only A-Z and a-z fold.
 bool EgalSansCasseAscii(const QString& a, const QString& b);
 QString MajusculesAscii(const QString& texte);

@@ -16,6 +16,7 @@ public:
     explicit Teditfournisseur(QWidget* parent = nullptr);
 
     QString IdFournisseur;   // the record shown, as decimal text (not read in creation)
+    void DefinirIdFiche(qint64 id) override { IdFournisseur = QString::number(id); }
 
     QLineEdit* Edit1 = nullptr;    // nom
     QLineEdit* Edit2 = nullptr;    // nom_contact

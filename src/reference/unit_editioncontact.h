@@ -22,6 +22,7 @@ public:
     explicit Teditioncontact(QWidget* parent = nullptr);
 
     QString IdContact;   // the record shown, as decimal text (not read in creation)
+    void DefinirIdFiche(qint64 id) override { IdContact = QString::number(id); }
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;   // "Contact"

@@ -5,7 +5,6 @@
 #include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
-#include "common/images.h"
 #include "common/outils.h"
 #include "reference/unit_gestionliens.h"
 
@@ -48,14 +47,9 @@ TEditionlien::TEditionlien()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(QFont(QStringLiteral("Arial")));
 
-    BitBtn14 = new QPushButton(this);
-    BitBtn14->setObjectName(QStringLiteral("BitBtn14"));
-    BitBtn14->setIcon(ImageEnregistree(QStringLiteral("arrow_left")));
-    BitBtn14->setAutoDefault(false);
-    BitBtn3 = new QPushButton(this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setIcon(ImageEnregistree(QStringLiteral("arrow_right")));
-    BitBtn3->setAutoDefault(false);
+    CreerFleches(QStringLiteral("BitBtn14"), QStringLiteral("BitBtn3"), [this] { Button1Click(); });
+    BitBtn14 = FlechePrecedente();
+    BitBtn3 = FlecheSuivante();
     Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
     Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
     Button1->setEnabled(false);
@@ -83,20 +77,11 @@ TEditionlien::TEditionlien()
     Sur(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Sur(Button2, &QPushButton::clicked, this, [this] { reject(); });
-    Sur(BitBtn14, &QPushButton::clicked, this, [this] {
-        AllerPrecedent = true;
-        Button1Click();
-    });
-    Sur(BitBtn3, &QPushButton::clicked, this, [this] {
-        AllerSuivant = true;
-        Button1Click();
-    });
 }
 
 void TEditionlien::FormShow()
 {
-    AllerPrecedent = false;
-    AllerSuivant = false;
+    PreparerFleches();
     const bool lectureSeule = ModeConsultation;
     Edit1->setReadOnly(lectureSeule);
     Edit2->setReadOnly(lectureSeule);
@@ -106,12 +91,7 @@ void TEditionlien::FormShow()
                           QStringLiteral("Edition d'un lien internet"),
                           QStringLiteral("Visualisation d'un lien internet")});
     if (ModeConsultation) {
-        BitBtn3->setToolTip(QStringLiteral("Afficher la fiche suivante"));
-        BitBtn14->setToolTip(QStringLiteral("Afficher la fiche précédente"));
-        BitBtn14->setVisible(APrecedent);
-        BitBtn14->setEnabled(APrecedent);
-        BitBtn3->setVisible(ASuivant);
-        BitBtn3->setEnabled(ASuivant);
+        MontrerFleches();
         ChargerLien();
         return;
     }

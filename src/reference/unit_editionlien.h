@@ -13,6 +13,7 @@ public:
     TEditionlien();
 
     qint64 IdLien = 0;
+    void DefinirIdFiche(qint64 id) override { IdLien = id; }
 
     QLineEdit* Edit1 = nullptr;         // name
     QLineEdit* Edit2 = nullptr;         // address

@@ -15,6 +15,7 @@ public:
     TEditionmoteurderecherche();
 
     qint64 IdMoteur = 0;   // ModeCreation or ModeEdition is set by the caller
+    void DefinirIdFiche(qint64 id) override { IdMoteur = id; }
 
     QLineEdit* Edit1 = nullptr;      // name
     QLineEdit* Edit2 = nullptr;      // address template

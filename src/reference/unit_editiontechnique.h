@@ -18,6 +18,7 @@ public:
 
     qint64 IdTechnique = 0;
     qint64 IdAuteur = 0;   // the creator being edited, 0 = none
+    void DefinirIdFiche(qint64 id) override { IdTechnique = id; }
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;         // "Technique"
