@@ -27,6 +27,7 @@ public:
     TEditionmedia();
 
     qint64 IdMedia = 0;
+    void DefinirIdFiche(qint64 id) override { IdMedia = id; }
     qint64 IdFournisseur = 0;
     qint64 IdRangement = 0;
     qint64 IdPret = 0;
