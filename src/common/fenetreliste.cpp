@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,14 @@
 FenetreListe::FenetreListe(QWidget* parent) : FenetreModale(parent) {}
 
 void FenetreListe::FormShow() { RemplirGrille(); }
+
+void FenetreListe::hideEvent(QHideEvent* e)
+{
+    FenetreModale::hideEvent(e);
+    // Not when the window system hides it (minimised): showing it again does not refill it.
+    if (!e->spontaneous() && StringGrid1)
+        StringGrid1->LibererLignes();
+}
 
 void FenetreListe::RafraichirEnGardantLaLigne()
 {

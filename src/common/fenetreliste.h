@@ -51,6 +51,8 @@ public:
 
 protected:
     void FormShow() override;
+    // A hidden list gives its rows' memory back: it refills whenever it is shown.
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Sets up "Fermer" as the button that closes and forgets the search.
     void BrancherFermer(QPushButton* bouton);

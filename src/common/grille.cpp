@@ -6,23 +6,115 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
+#include <new>
 #include <numeric>
+#include <stdexcept>
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#else
+#include <cstdlib>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+// ---------------------------------------------------------------- ZoneMemoire
 
 namespace {
-const QString kVide;
+std::size_t taillePage()
+{
+#if defined(__linux__)
+    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    return page;
+#else
+    return 4096;
+#endif
+}
+
+std::size_t arrondiPage(std::size_t octets)
+{
+    const std::size_t page = taillePage();
+    return (octets + page - 1) / page * page;
+}
+} // namespace
+
+ZoneMemoire::ZoneMemoire(ZoneMemoire&& autre) noexcept
+    : m_p(std::exchange(autre.m_p, nullptr)), m_capacite(std::exchange(autre.m_capacite, 0))
+{
+}
+
+ZoneMemoire& ZoneMemoire::operator=(ZoneMemoire&& autre) noexcept
+{
+    if (this != &autre) {
+        Liberer();
+        m_p = std::exchange(autre.m_p, nullptr);
+        m_capacite = std::exchange(autre.m_capacite, 0);
+    }
+    return *this;
+}
+
+void ZoneMemoire::Reserver(std::size_t octets)
+{
+    if (octets <= m_capacite)
+        return;
+    Redimensionner(arrondiPage(std::max({octets, 2 * m_capacite, taillePage()})));
+}
+
+void ZoneMemoire::Ajuster(std::size_t octets)
+{
+    const std::size_t capacite = arrondiPage(octets);
+    if (capacite == 0)
+        Liberer();
+    else if (capacite < m_capacite)
+        Redimensionner(capacite);
+}
+
+void ZoneMemoire::Liberer()
+{
+    if (!m_p)
+        return;
+#if defined(__linux__)
+    munmap(m_p, m_capacite);
+#else
+    std::free(m_p);
+#endif
+    m_p = nullptr;
+    m_capacite = 0;
+}
+
+// Pages mapped straight from the system: growing remaps them instead of copying,
+// and unmapping returns them at once, whatever the allocator keeps for itself.
+void ZoneMemoire::Redimensionner(std::size_t capacite)
+{
+#if defined(__linux__)
+    void* p = m_p ? mremap(m_p, m_capacite, capacite, MREMAP_MAYMOVE)
+                  : mmap(nullptr, capacite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+#else
+    void* p = std::realloc(m_p, capacite);
+    if (!p)
+        throw std::bad_alloc();
+#endif
+    m_p = p;
+    m_capacite = capacite;
 }
 
 // ---------------------------------------------------------------- ModeleGrille
 
 ModeleGrille::ModeleGrille(QObject* parent) : QAbstractTableModel(parent)
 {
-    m_cellules.resize(m_lignes * m_colonnes);
+    m_titres.resize(m_colonnes);
     m_grises.resize(m_lignes);
 }
 
 int ModeleGrille::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_lignes - 1;
+    return parent.isValid() ? 0 : std::max(0, m_lignes - 1);
 }
 
 int ModeleGrille::columnCount(const QModelIndex& parent) const
@@ -61,61 +153,8 @@ void ModeleGrille::Signaler()
     endResetModel();
 }
 
-void ModeleGrille::SetLignes(int n)
+void ModeleGrille::SignalerCellule(int col, int ligne)
 {
-    if (n < 0)
-        n = 0;
-    if (n == m_lignes)
-        return;
-    if (m_miseAJour == 0)
-        beginResetModel();
-    m_lignes = n;
-    m_cellules.resize(qsizetype(m_lignes) * m_colonnes);
-    m_grises.resize(m_lignes);
-    if (m_miseAJour == 0)
-        endResetModel();
-    else
-        m_modifie = true;
-}
-
-void ModeleGrille::SetColonnes(int n)
-{
-    if (n < 1)
-        n = 1;
-    if (n == m_colonnes)
-        return;
-    QVector<QString> nouvelles(qsizetype(m_lignes) * n);
-    const int c = std::min(n, m_colonnes);
-    for (int l = 0; l < m_lignes; ++l)
-        for (int k = 0; k < c; ++k)
-            nouvelles[qsizetype(l) * n + k] = std::move(m_cellules[qsizetype(l) * m_colonnes + k]);
-    if (m_miseAJour == 0)
-        beginResetModel();
-    m_colonnes = n;
-    m_cellules = std::move(nouvelles);
-    if (m_miseAJour == 0)
-        endResetModel();
-    else
-        m_modifie = true;
-}
-
-const QString& ModeleGrille::Cellule(int col, int ligne) const
-{
-    if (col < 0 || col >= m_colonnes || ligne < 0 || ligne >= m_lignes)
-        return kVide;
-    return m_cellules[qsizetype(ligne) * m_colonnes + col];
-}
-
-void ModeleGrille::SetCellule(int col, int ligne, const QString& texte)
-{
-    SetCellule(col, ligne, QString(texte));
-}
-
-void ModeleGrille::SetCellule(int col, int ligne, QString&& texte)
-{
-    if (col < 0 || col >= m_colonnes || ligne < 0 || ligne >= m_lignes)
-        return;
-    m_cellules[qsizetype(ligne) * m_colonnes + col] = std::move(texte);
     if (m_miseAJour > 0) {
         m_modifie = true;
         return;
@@ -128,16 +167,169 @@ void ModeleGrille::SetCellule(int col, int ligne, QString&& texte)
     }
 }
 
+void ModeleGrille::SetLignes(int n)
+{
+    if (n < 0)
+        n = 0;
+    if (n == m_lignes)
+        return;
+    if (m_miseAJour == 0)
+        beginResetModel();
+    const std::size_t cellules = std::size_t(std::max(0, n - 1)) * std::size_t(m_colonnes);
+    if (cellules == 0) {
+        // Every record goes (a refill starts so): the text buffer starts again, keeping its pages.
+        m_octets.resize(0);
+        m_perdus = 0;
+    } else {
+        for (std::size_t i = cellules; i < m_cellules.size(); ++i)
+            m_perdus += m_cellules[i].taille;
+    }
+    m_cellules.resize(cellules);
+    m_lignes = n;
+    m_grises.resize(std::size_t(m_lignes));
+    if (m_miseAJour == 0) {
+        AjusterMemoire();
+        endResetModel();
+    } else {
+        m_modifie = true;
+    }
+}
+
+void ModeleGrille::SetColonnes(int n)
+{
+    if (n < 1)
+        n = 1;
+    if (n == m_colonnes)
+        return;
+    const std::size_t lignes = std::size_t(std::max(0, m_lignes - 1));
+    TableauBrut<Emplacement> nouvelles;
+    nouvelles.resize(lignes * std::size_t(n));
+    const int c = std::min(n, m_colonnes);
+    for (std::size_t l = 0; l < lignes; ++l) {
+        for (int k = 0; k < c; ++k)
+            nouvelles[l * n + k] = m_cellules[l * m_colonnes + k];
+        for (int k = c; k < m_colonnes; ++k)
+            m_perdus += m_cellules[l * m_colonnes + k].taille;
+    }
+    if (m_miseAJour == 0)
+        beginResetModel();
+    m_colonnes = n;
+    m_cellules.swap(nouvelles);
+    m_titres.resize(n);
+    if (m_miseAJour == 0)
+        endResetModel();
+    else
+        m_modifie = true;
+}
+
+const ModeleGrille::Emplacement* ModeleGrille::Place(int col, int ligne) const
+{
+    if (col < 0 || col >= m_colonnes || ligne < 1 || ligne >= m_lignes)
+        return nullptr;
+    return &m_cellules[std::size_t(ligne - 1) * m_colonnes + col];
+}
+
+QByteArrayView ModeleGrille::CelluleUtf8(int col, int ligne) const
+{
+    const Emplacement* e = Place(col, ligne);
+    if (!e || e->taille == 0)
+        return {};
+    return QByteArrayView(m_octets.data() + e->debut, qsizetype(e->taille));
+}
+
+QString ModeleGrille::Cellule(int col, int ligne) const
+{
+    if (ligne == 0)
+        return col >= 0 && col < m_colonnes && m_lignes > 0 ? m_titres[col] : QString();
+    return QString::fromUtf8(CelluleUtf8(col, ligne));
+}
+
+void ModeleGrille::SetCellule(int col, int ligne, const QString& texte)
+{
+    if (col < 0 || col >= m_colonnes || ligne < 0 || ligne >= m_lignes)
+        return;
+    if (ligne == 0) {
+        m_titres[col] = texte;
+    } else {
+        const QByteArray octets = texte.toUtf8();
+        Ecrire(col, ligne, octets.constData(), std::size_t(octets.size()));
+    }
+    SignalerCellule(col, ligne);
+}
+
+void ModeleGrille::SetCelluleUtf8(int col, int ligne, const char* octets, qsizetype taille)
+{
+    if (col < 0 || col >= m_colonnes || ligne < 0 || ligne >= m_lignes)
+        return;
+    if (ligne == 0)
+        m_titres[col] = QString::fromUtf8(octets, taille);
+    else
+        Ecrire(col, ligne, octets, std::size_t(std::max<qsizetype>(0, taille)));
+    SignalerCellule(col, ligne);
+}
+
+// A cell's new text goes at the end of the buffer; the old bytes are counted as
+// lost and given back by the next compaction.
+void ModeleGrille::Ecrire(int col, int ligne, const char* octets, std::size_t taille)
+{
+    Emplacement& e = m_cellules[std::size_t(ligne - 1) * m_colonnes + col];
+    m_perdus += e.taille;
+    if (taille == 0) {
+        e = {0, 0};
+    } else {
+        constexpr std::size_t kMax = std::numeric_limits<quint32>::max();
+        if (m_octets.size() + taille > kMax) {
+            e = {0, 0};
+            Compacter();
+            if (m_octets.size() + taille > kMax)
+                throw std::length_error("grille : texte trop volumineux");
+        }
+        e = {quint32(m_octets.size()), quint32(taille)};
+        m_octets.append(octets, taille);
+    }
+    if (m_miseAJour == 0 && m_perdus > 64 * 1024 && m_perdus > m_octets.size() / 2)
+        Compacter();
+}
+
+// Rewrites the text buffer with only the bytes that cells point at, in row order.
+void ModeleGrille::Compacter()
+{
+    TableauBrut<char> octets;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < m_cellules.size(); ++i)
+        total += m_cellules[i].taille;
+    octets.resize(total);
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < m_cellules.size(); ++i) {
+        Emplacement& e = m_cellules[i];
+        if (e.taille == 0)
+            continue;
+        std::memcpy(octets.data() + pos, m_octets.data() + e.debut, e.taille);
+        e.debut = quint32(pos);
+        pos += e.taille;
+    }
+    m_octets.swap(octets);
+    m_perdus = 0;
+}
+
+void ModeleGrille::AjusterMemoire()
+{
+    if (m_perdus > 64 * 1024 && m_perdus > m_octets.size() / 2)
+        Compacter();
+    m_cellules.Ajuster();
+    m_octets.Ajuster();
+}
+
 bool ModeleGrille::Grisee(int ligne) const
 {
-    return ligne >= 0 && ligne < m_grises.size() && m_grises[ligne];
+    return ligne >= 0 && std::size_t(ligne) < m_grises.size() && m_grises[std::size_t(ligne)];
 }
 
 void ModeleGrille::SetGrisee(int ligne, bool grise)
 {
-    if (ligne < 0 || ligne >= m_lignes || m_grises[ligne] == grise)
+    if (ligne < 0 || ligne >= m_lignes || m_grises[std::size_t(ligne)] == grise)
         return;
-    m_grises[ligne] = grise;
+    m_grises[std::size_t(ligne)] = grise;
     if (m_miseAJour > 0) {
         m_modifie = true;
         return;
@@ -152,47 +344,92 @@ void ModeleGrille::SupprimerLigne(int ligne)
         return;
     if (m_miseAJour == 0)
         beginResetModel();
-    m_cellules.remove(qsizetype(ligne) * m_colonnes, m_colonnes);
-    m_grises.remove(ligne);
+    if (ligne == 0) {
+        // The first record takes the titles' place, as in a grid where row 0 is a row like the others.
+        for (int c = 0; c < m_colonnes; ++c)
+            m_titres[c] = Cellule(c, 1);
+        ligne = 1;
+    }
+    if (ligne < m_lignes) {
+        const std::size_t debut = std::size_t(ligne - 1) * m_colonnes;
+        for (int c = 0; c < m_colonnes; ++c)
+            m_perdus += m_cellules[debut + c].taille;
+        m_cellules.erase(debut, std::size_t(m_colonnes));
+    }
+    m_grises.erase(m_grises.begin() + std::min<std::size_t>(std::size_t(ligne), m_grises.size() - 1));
     --m_lignes;
-    if (m_miseAJour == 0)
+    if (m_miseAJour == 0) {
+        AjusterMemoire();
         endResetModel();
-    else
+    } else {
         m_modifie = true;
+    }
 }
 
 void ModeleGrille::Vider()
 {
     // The column titles stay: a list emptied before a refill keeps its headings.
-    for (qsizetype i = m_colonnes; i < m_cellules.size(); ++i)
-        m_cellules[i].clear();
+    m_cellules.resize(0);
+    m_cellules.resize(std::size_t(std::max(0, m_lignes - 1)) * m_colonnes);
+    m_octets.resize(0);
+    m_perdus = 0;
     std::fill(m_grises.begin(), m_grises.end(), false);
     Signaler();
+}
+
+void ModeleGrille::Liberer()
+{
+    if (m_miseAJour == 0)
+        beginResetModel();
+    m_lignes = std::min(m_lignes, 1);
+    m_cellules.Liberer();
+    m_octets.Liberer();
+    m_perdus = 0;
+    std::vector<bool>(std::size_t(m_lignes)).swap(m_grises);
+    if (m_miseAJour == 0)
+        endResetModel();
+    else
+        m_modifie = true;
+#if defined(__GLIBC__)
+    // The view's own per-row bookkeeping went back to the allocator with the reset:
+    // hand its free pages back to the system too.
+    malloc_trim(0);
+#endif
+}
+
+std::size_t ModeleGrille::OctetsOccupes() const
+{
+    return m_cellules.OctetsReserves() + m_octets.OctetsReserves();
 }
 
 void ModeleGrille::Trier(int col, bool croissant)
 {
     if (col < 0 || col >= m_colonnes || m_lignes <= 2)
         return;
-    QVector<int> ordre(m_lignes - 1);
-    std::iota(ordre.begin(), ordre.end(), 1);
+    const int n = m_lignes - 1;
+    // Each key is decoded once, not at every comparison.
+    QVector<QString> cles(n);
+    for (int l = 0; l < n; ++l)
+        cles[l] = Cellule(col, l + 1);
+    QVector<int> ordre(n);
+    std::iota(ordre.begin(), ordre.end(), 0);
     std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        const int c = QString::compare(Cellule(col, a), Cellule(col, b), Qt::CaseInsensitive);
+        const int c = QString::compare(cles[a], cles[b], Qt::CaseInsensitive);
         return croissant ? c < 0 : c > 0;
     });
-    QVector<QString> cellules(m_cellules.size());
-    QVector<bool> grises(m_grises.size());
-    for (int k = 0; k < m_colonnes; ++k)
-        cellules[k] = std::move(m_cellules[k]);
+    cles = {};
+    TableauBrut<Emplacement> cellules;
+    cellules.resize(m_cellules.size());
+    std::vector<bool> grises(m_grises.size());
     grises[0] = m_grises[0];
-    for (int l = 1; l < m_lignes; ++l) {
-        const int source = ordre[l - 1];
-        for (int k = 0; k < m_colonnes; ++k)
-            cellules[qsizetype(l) * m_colonnes + k] = std::move(m_cellules[qsizetype(source) * m_colonnes + k]);
-        grises[l] = m_grises[source];
+    for (int l = 0; l < n; ++l) {
+        const int source = ordre[l];
+        std::memcpy(static_cast<void*>(cellules.data() + std::size_t(l) * m_colonnes),
+                    m_cellules.data() + std::size_t(source) * m_colonnes, sizeof(Emplacement) * m_colonnes);
+        grises[std::size_t(l) + 1] = m_grises[std::size_t(source) + 1];
     }
-    m_cellules = std::move(cellules);
-    m_grises = std::move(grises);
+    m_cellules.swap(cellules);
+    m_grises.swap(grises);
     Signaler();
 }
 
@@ -208,8 +445,10 @@ void ModeleGrille::FinMiseAJour()
 {
     if (m_miseAJour == 0)
         return;
-    if (--m_miseAJour == 0)
+    if (--m_miseAJour == 0) {
+        AjusterMemoire();
         endResetModel();
+    }
 }
 
 // ---------------------------------------------------------------- GrilleTexte
@@ -313,6 +552,16 @@ bool GrilleTexte::EnregistrementSelectionne(int colonneCle) const
     if (m_row >= 2 && m_row < RowCount())
         return true;
     return m_row == 1 && RowCount() > 1 && !Cells(colonneCle, 1).isEmpty();
+}
+
+void GrilleTexte::LibererLignes()
+{
+    const int ligne = m_row;
+    m_modele->Liberer();
+    m_synchro = true;
+    selectionModel()->clear();
+    m_synchro = false;
+    m_row = ligne;
 }
 
 void GrilleTexte::SetColonneCachee(int col, bool cachee) { setColumnHidden(col, cachee); }

@@ -1,14 +1,108 @@
 // The program's text grid: every list of the program is one of these.
 // Row numbering is the one the windows speak: row 0 holds the column titles,
 // records start at row 1; column 0 holds a hidden id where a window has one.
-// The cells live in one model (a flat table of strings), so a list of 100,000
-// rows fills at the speed of the query that reads it.
+// The cells live in one model that keeps them compactly: the UTF-8 bytes of
+// every record cell in one buffer, each cell an offset and a length into it, and
+// a QString made only when a cell is read or painted. A list of 100,000 rows thus
+// fills at the speed of the query that reads it and costs little more memory
+// than its text.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArrayView>
 #include <QTableView>
 #include <QVector>
+#include <cstddef>
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <type_traits>
+#include <vector>
+
+// A block of memory that grows without copying and gives its pages back to the
+// system as soon as it shrinks or is freed (large lists come and go with their
+// windows, and the program must return to its size when they close).
+class ZoneMemoire {
+public:
+    ZoneMemoire() = default;
+    ~ZoneMemoire() { Liberer(); }
+    ZoneMemoire(const ZoneMemoire&) = delete;
+    ZoneMemoire& operator=(const ZoneMemoire&) = delete;
+    ZoneMemoire(ZoneMemoire&& autre) noexcept;
+    ZoneMemoire& operator=(ZoneMemoire&& autre) noexcept;
+
+    void* Donnees() const { return m_p; }
+    std::size_t Capacite() const { return m_capacite; }
+    // At least `octets` bytes, keeping the content (grows geometrically).
+    void Reserver(std::size_t octets);
+    // Exactly enough pages for `octets` bytes, keeping the content up to there.
+    void Ajuster(std::size_t octets);
+    void Liberer();
+
+private:
+    void Redimensionner(std::size_t capacite);
+    void* m_p = nullptr;
+    std::size_t m_capacite = 0;
+};
+
+// An array of plain values in a ZoneMemoire.
+template <typename T>
+class TableauBrut {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    T* data() { return static_cast<T*>(m_zone.Donnees()); }
+    const T* data() const { return static_cast<const T*>(m_zone.Donnees()); }
+    std::size_t size() const { return m_taille; }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    // New elements are zero bytes.
+    void resize(std::size_t n);
+    void append(const T* valeurs, std::size_t n)
+    {
+        m_zone.Reserver((m_taille + n) * sizeof(T));
+        std::memcpy(data() + m_taille, valeurs, n * sizeof(T));
+        m_taille += n;
+    }
+    void erase(std::size_t debut, std::size_t n);
+    // Gives back what is reserved beyond the size when that is worth it.
+    void Ajuster();
+    void Liberer() { m_zone.Liberer(); m_taille = 0; }
+    void swap(TableauBrut& autre) { std::swap(m_zone, autre.m_zone); std::swap(m_taille, autre.m_taille); }
+    std::size_t OctetsReserves() const { return m_zone.Capacite(); }
+
+private:
+    ZoneMemoire m_zone;
+    std::size_t m_taille = 0;
+};
+
+template <typename T>
+void TableauBrut<T>::resize(std::size_t n)
+{
+    if (n > m_taille) {
+        m_zone.Reserver(n * sizeof(T));
+        std::memset(static_cast<void*>(data() + m_taille), 0, (n - m_taille) * sizeof(T));
+    }
+    m_taille = n;
+}
+
+template <typename T>
+void TableauBrut<T>::erase(std::size_t debut, std::size_t n)
+{
+    if (debut >= m_taille)
+        return;
+    n = std::min(n, m_taille - debut);
+    std::memmove(static_cast<void*>(data() + debut), data() + debut + n, (m_taille - debut - n) * sizeof(T));
+    m_taille -= n;
+}
+
+template <typename T>
+void TableauBrut<T>::Ajuster()
+{
+    const std::size_t utiles = m_taille * sizeof(T);
+    if (m_zone.Capacite() > utiles + std::max<std::size_t>(utiles / 4, 64 * 1024))
+        m_zone.Ajuster(utiles);
+}
 
 class ModeleGrille : public QAbstractTableModel {
     Q_OBJECT
@@ -25,25 +119,44 @@ public:
     int Colonnes() const { return m_colonnes; }
     void SetLignes(int n);
     void SetColonnes(int n);
-    const QString& Cellule(int col, int ligne) const;
+    QString Cellule(int col, int ligne) const;
+    // The cell's UTF-8 bytes, valid until the grid next changes.
+    QByteArrayView CelluleUtf8(int col, int ligne) const;
     void SetCellule(int col, int ligne, const QString& texte);
-    void SetCellule(int col, int ligne, QString&& texte);
+    void SetCelluleUtf8(int col, int ligne, const char* octets, qsizetype taille);
     bool Grisee(int ligne) const;
     void SetGrisee(int ligne, bool grise);
     void SupprimerLigne(int ligne);
     void Vider();               // empties every record cell (the titles stay), keeps the size
     void Trier(int col, bool croissant);
+    // Drops every record row and gives their memory back; the titles stay.
+    void Liberer();
+    // The memory the record cells hold now, in bytes (their places and their text).
+    std::size_t OctetsOccupes() const;
 
     void DebutMiseAJour();
     void FinMiseAJour();
     bool EnMiseAJour() const { return m_miseAJour > 0; }
 
 private:
+    // Where a record cell's bytes are in m_octets.
+    struct Emplacement {
+        quint32 debut;
+        quint32 taille;
+    };
+    const Emplacement* Place(int col, int ligne) const;
+    void Ecrire(int col, int ligne, const char* octets, std::size_t taille);
     void Signaler();
+    void SignalerCellule(int col, int ligne);
+    void Compacter();
+    void AjusterMemoire();
     int m_lignes = 1;
     int m_colonnes = 1;
-    QVector<QString> m_cellules;  // m_lignes * m_colonnes, row by row
-    QVector<bool> m_grises;       // per row
+    QVector<QString> m_titres;                // row 0
+    TableauBrut<Emplacement> m_cellules;      // rows 1.., row by row
+    TableauBrut<char> m_octets;               // the text of every record cell
+    std::size_t m_perdus = 0;                 // bytes no cell points at any more
+    std::vector<bool> m_grises;               // per row
     int m_miseAJour = 0;
     bool m_modifie = false;
 };
@@ -58,9 +171,8 @@ public:
     void SetRowCount(int n);
     int ColCount() const { return m_modele->Colonnes(); }
     void SetColCount(int n);
-    const QString& Cells(int col, int ligne) const { return m_modele->Cellule(col, ligne); }
+    QString Cells(int col, int ligne) const { return m_modele->Cellule(col, ligne); }
     void SetCells(int col, int ligne, const QString& texte) { m_modele->SetCellule(col, ligne, texte); }
-    void SetCells(int col, int ligne, QString&& texte) { m_modele->SetCellule(col, ligne, std::move(texte)); }
     void SetTitres(const QStringList& titres);   // row 0, from column 0
     void Vider() { m_modele->Vider(); }
 
@@ -84,6 +196,11 @@ public:
     void TrierColonne(int col);   // as a click on that column's title
 
     void SupprimerLigne(int ligne) { m_modele->SupprimerLigne(ligne); Reajuster(); }
+
+    // Drops the records and gives their memory back, keeping the titles, the
+    // columns and the selected row number, which the next fill puts back (within
+    // its rows). For a list whose window is hidden and refills when shown.
+    void LibererLignes();
 
     ModeleGrille* Modele() const { return m_modele; }
 

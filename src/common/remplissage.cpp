@@ -23,28 +23,28 @@ sqlite3_stmt* instructionSqlite(RequeteSql& q)
 }
 
 // Reads the rows straight from the SQLite statement, which stands on the query's
-// current row: the driver's per-row copy of every value is what makes large lists
-// slow, and a list only needs the text of its cells.
-int remplirDirectement(GrilleTexte* grille, RequeteSql& q, sqlite3_stmt* st, const QVector<int>& index)
+// current row, and hands the grid each cell's UTF-8 bytes as SQLite gives them:
+// the driver's per-row copy of every value, and a conversion of every cell to
+// UTF-16, are what make large lists slow; a cell is decoded only when it is read.
+int remplirDirectement(ModeleGrille* grille, RequeteSql& q, sqlite3_stmt* st, const QVector<int>& index)
 {
     int n = 0;
     for (;;) {
         ++n;
-        if (n >= grille->RowCount())
-            grille->SetRowCount(2 * n);
+        if (n >= grille->Lignes())
+            grille->SetLignes(2 * n);
         for (int c = 0; c < index.size(); ++c) {
-            if (index[c] < 0) {
-                grille->SetCells(c, n, QString());
-                continue;
-            }
+            if (index[c] < 0)
+                continue;   // the row is new: its cells are empty already
             // Numbers read as text the same way the driver's values would be.
             if (sqlite3_column_type(st, index[c]) == SQLITE_FLOAT) {
-                grille->SetCells(c, n, QVariant(sqlite3_column_double(st, index[c])).toString());
+                const QByteArray texte = QVariant(sqlite3_column_double(st, index[c])).toString().toUtf8();
+                grille->SetCelluleUtf8(c, n, texte.constData(), texte.size());
                 continue;
             }
             const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(st, index[c]));
-            const int taille = sqlite3_column_bytes(st, index[c]);
-            grille->SetCells(c, n, texte ? QString::fromUtf8(texte, taille) : QString());
+            if (texte)
+                grille->SetCelluleUtf8(c, n, texte, sqlite3_column_bytes(st, index[c]));
         }
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW)
@@ -74,7 +74,7 @@ int RemplirGrilleDepuisRequete(GrilleTexte* grille, RequeteSql& q, const QString
     try {
         sqlite3_stmt* st = parLigne ? nullptr : instructionSqlite(q);
         if (st && !q.Eof())
-            n = remplirDirectement(grille, q, st, index);
+            n = remplirDirectement(grille->Modele(), q, st, index);
         while (!q.Eof()) {
             ++n;
             if (n >= grille->RowCount())

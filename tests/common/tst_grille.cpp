@@ -1,13 +1,18 @@
+#include "support/fenetres.h"
 #include "support/soutien.h"
 
+#include "app/unit_principal.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "common/remplissage.h"
 #include "common/outils.h"
+#include "reference/unit_gestionrangements.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+using namespace Soutien;
 
 class TestGrille : public QObject {
     Q_OBJECT
@@ -23,6 +28,24 @@ class TestGrille : public QObject {
             g.SetCells(1, i + 1, noms[i]);
         }
         g.EndUpdate();
+    }
+
+    // A throw-away database in `dossier` holding the one table that `creation` makes.
+    static void ouvrirBase(ConnexionSql& c, const QTemporaryDir& dossier, const QString& creation)
+    {
+        c.SetDatabaseName(dossier.filePath(QStringLiteral("essai.db")));
+        c.Open();
+        c.ExecuteDirect(creation);
+    }
+
+    static qint64 LireEntier(ConnexionSql& c, const QString& sql)
+    {
+        RequeteSql q(&c);
+        q.SetSQL(sql);
+        q.Open();
+        const qint64 v = q.ChampIndex(0).toLongLong();
+        q.Close();
+        return v;
     }
 
 private slots:
@@ -75,9 +98,7 @@ private slots:
     {
         QTemporaryDir dossier;
         ConnexionSql c(QStringLiteral("test_grille"));
-        c.SetDatabaseName(dossier.filePath(QStringLiteral("g.db")));
-        c.Open();
-        c.ExecuteDirect(QStringLiteral("CREATE TABLE t (id INTEGER, nom TEXT, prix REAL, vide TEXT)"));
+        ouvrirBase(c, dossier, QStringLiteral("CREATE TABLE t (id INTEGER, nom TEXT, prix REAL, vide TEXT)"));
         for (int i = 1; i <= 1000; ++i)
             c.ExecuteDirect(QStringLiteral("INSERT INTO t VALUES (%1, 'Élément %1', %2, NULL)").arg(i).arg(i % 3 == 0 ? QStringLiteral("3.0") : QStringLiteral("2.5")));
         c.Commit();
@@ -181,6 +202,183 @@ private slots:
         // Below the last row: nothing.
         QTest::mouseDClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 190));
         QCOMPARE(spy.count(), 1);
+    }
+
+    // Every cell reads back exactly what was written, whatever its characters and
+    // its length, through the grid and through the view's model, also after the
+    // grid gains a column and after a sort moves it.
+    void cellulesRelues_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("vide") << QString();
+        QTest::newRow("un caractère") << QStringLiteral("a");
+        QTest::newRow("accents") << QStringLiteral("Épée à l'œil, façon Noël");
+        QTest::newRow("hors du plan de base") << QStringLiteral("Dé 🎩🐇 fin");
+        QTest::newRow("caractère nul") << QStringLiteral("avant") + QChar(0) + QStringLiteral("après");
+        QTest::newRow("lignes et tabulations") << QStringLiteral("l1\r\nl2\tfin\n");
+        QTest::newRow("long") << QString(70000, QChar(u'é'));
+    }
+    void cellulesRelues()
+    {
+        QFETCH(QString, texte);
+        GrilleTexte g;
+        remplir(g, {QStringLiteral("m"), QStringLiteral("b"), QStringLiteral("z")});
+        g.SetCells(1, 2, texte);
+        g.SetCells(0, 2, texte);
+        QCOMPARE(g.Cells(1, 2), texte);
+        QCOMPARE(g.Cells(0, 2), texte);
+        QCOMPARE(g.model()->index(1, 1).data().toString(), texte);
+        // Its neighbours are untouched.
+        QCOMPARE(g.Cells(1, 1), QStringLiteral("m"));
+        QCOMPARE(g.Cells(1, 3), QStringLiteral("z"));
+        g.SetColCount(3);
+        QCOMPARE(g.Cells(1, 2), texte);
+        QCOMPARE(g.Cells(2, 2), QString());
+        QCOMPARE(g.Cells(1, 0), QStringLiteral("Nom"));
+        g.SetTriParTitre(true);
+        g.TrierColonne(1);
+        int ligne = 0;
+        for (int l = 1; l < g.RowCount(); ++l)
+            if (g.Cells(0, l) == texte)
+                ligne = l;
+        QVERIFY(ligne > 0);
+        QCOMPARE(g.Cells(1, ligne), texte);
+    }
+
+    // Rewriting cells over and over keeps only the latest texts and gives the
+    // space of the old ones back, so a grid edited in place does not grow forever.
+    void reecrituresRepetees()
+    {
+        GrilleTexte g;
+        g.SetColCount(2);
+        g.SetRowCount(1001);
+        const auto texte = [](int tour, int l, int c) {
+            return QStringLiteral("tour %1 ligne %2 colonne %3 ").arg(tour).arg(l).arg(c).repeated(1 + (l + tour) % 4);
+        };
+        for (int tour = 0; tour < 30; ++tour)
+            for (int l = 1; l <= 1000; ++l)
+                for (int c = 0; c < 2; ++c)
+                    g.SetCells(c, l, texte(tour, l, c));
+        qsizetype attendu = 0;
+        for (int l = 1; l <= 1000; ++l)
+            for (int c = 0; c < 2; ++c) {
+                QCOMPARE(g.Cells(c, l), texte(29, l, c));
+                attendu += texte(29, l, c).size();
+            }
+        // About 30 times the final text was written; what is kept stays near it.
+        QVERIFY2(g.Modele()->OctetsOccupes() < std::size_t(3 * attendu + 256 * 1024),
+                 qPrintable(QString::number(g.Modele()->OctetsOccupes())));
+    }
+
+    // A large fill keeps about its text and a few bytes per cell, not the doubled
+    // room it grew through.
+    void remplissageCompact()
+    {
+        QTemporaryDir dossier;
+        ConnexionSql c(QStringLiteral("test_compact"));
+        ouvrirBase(c, dossier, QStringLiteral("CREATE TABLE t (id INTEGER, nom TEXT, ville TEXT, email TEXT)"));
+        c.ExecuteDirect(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40000) "
+                                       "INSERT INTO t SELECT i, 'Contact é ' || i, 'Lyon', 'c' || i || '@exemple.fr' FROM n"));
+        c.Commit();
+        const qint64 texte = LireEntier(c, QStringLiteral("SELECT SUM(LENGTH(CAST(id AS BLOB)) + LENGTH(CAST(nom AS BLOB)) "
+                                                          "+ LENGTH(CAST(ville AS BLOB)) + LENGTH(CAST(email AS BLOB))) FROM t"));
+        RequeteSql q(&c);
+        q.SetSQL(QStringLiteral("SELECT id, nom, ville, email FROM t ORDER BY id"));
+        q.Open();
+        GrilleTexte g;
+        g.SetColCount(4);
+        QCOMPARE(RemplirGrilleDepuisRequete(&g, q, {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("ville"),
+                                                    QStringLiteral("email")}),
+                 40000);
+        q.Close();
+        c.Close();
+        QCOMPARE(g.Cells(1, 40000), QStringLiteral("Contact é 40000"));
+        QCOMPARE(g.Cells(3, 1), QStringLiteral("c1@exemple.fr"));
+        const double parCellule = 8.0;
+        const double plafond = 1.3 * (double(texte) + parCellule * 4 * 40000) + 3 * 64 * 1024;
+        QVERIFY2(double(g.Modele()->OctetsOccupes()) <= plafond,
+                 qPrintable(QStringLiteral("%1 > %2").arg(g.Modele()->OctetsOccupes()).arg(plafond)));
+    }
+
+    // Rows move whole (every column and the grey mark) when sorted, then when one
+    // is removed; empty cells sort first and accents do not split the order.
+    void triPuisSuppressionDeLignes()
+    {
+        GrilleTexte g;
+        g.SetColCount(3);
+        g.SetTitres({QStringLiteral("ID"), QStringLiteral("Nom"), QStringLiteral("Ville")});
+        const QList<QStringList> lignes = {
+            {QStringLiteral("1"), QStringLiteral("éventail"), QStringLiteral("Lyon")},
+            {QStringLiteral("2"), QString(), QStringLiteral("Nice")},
+            {QStringLiteral("3"), QStringLiteral("Baguette"), QString()},
+            {QStringLiteral("4"), QStringLiteral("anneaux"), QStringLiteral("Paris")},
+        };
+        g.BeginUpdate();
+        g.SetRowCount(int(lignes.size()) + 1);
+        for (int l = 0; l < lignes.size(); ++l)
+            for (int c = 0; c < 3; ++c)
+                g.SetCells(c, l + 1, lignes[l][c]);
+        g.EndUpdate();
+        g.SetGrisee(3, true);   // "Baguette"
+        g.TrierColonne(1);
+        QCOMPARE(Lignes(&g), (QList<QStringList>{lignes[1], lignes[3], lignes[2], lignes[0]}));
+        QVERIFY(g.Grisee(3));
+        QVERIFY(!g.Grisee(2) && !g.Grisee(4));
+        g.SupprimerLigne(2);
+        QCOMPARE(Lignes(&g), (QList<QStringList>{lignes[1], lignes[2], lignes[0]}));
+        QVERIFY(g.Grisee(2));
+        QVERIFY(!g.Grisee(3));
+        g.SupprimerLigne(3);   // the last row
+        QCOMPARE(Lignes(&g), (QList<QStringList>{lignes[1], lignes[2]}));
+        QCOMPARE(g.model()->rowCount(), 2);
+        QCOMPARE(g.Cells(2, 0), QStringLiteral("Ville"));
+        // A cell written after the removals lands in its own row only.
+        g.SetCells(2, 1, QStringLiteral("Nîmes"));
+        QCOMPARE(Lignes(&g), (QList<QStringList>{{QStringLiteral("2"), QString(), QStringLiteral("Nîmes")}, lignes[2]}));
+    }
+
+    // A list gives its rows back whenever its window closes, whichever way, and
+    // fills again when shown, with the same rows and the row that was selected.
+    void listeLibereeALaFermeture_data()
+    {
+        QTest::addColumn<int>("fermeture");
+        QTest::newRow("Fermer") << int(Fermeture::Fermer);
+        QTest::newRow("Échap") << int(Fermeture::Echap);
+        QTest::newRow("barre de titre") << int(Fermeture::BarreDeTitre);
+    }
+    void listeLibereeALaFermeture()
+    {
+        QFETCH(int, fermeture);
+        QTemporaryDir dossier;
+        Scenario::Activer();
+        NouvelleCollectionOuverte(dossier.path());
+        struct Fin {
+            ~Fin() { FermerCollectionOuverte(); }
+        } fin;
+        GestionRangements->TexteRecherche.clear();
+        ExecuterPrincipal({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500) "
+                                          "INSERT INTO rangement(nom,description) SELECT printf('Étagère %03d',i), "
+                                          "'rayon ' || i FROM n")});
+        GrilleTexte* g = GestionRangements->StringGrid1;
+        QList<QStringList> premiere, seconde;
+        int ligneRevue = 0;
+        DansListe(QStringLiteral("MenuItem7"), GestionRangements, [&] {
+            premiere = Lignes(g);
+            g->SetRow(42);
+        }, Fermeture(fermeture));
+        QCOMPARE(premiere.size(), 500);
+        QCOMPARE(premiere[499], (QStringList{QStringLiteral("Étagère 500"), QStringLiteral("rayon 500")}));
+        QCOMPARE(g->RowCount(), 1);
+        QCOMPARE(g->model()->rowCount(), 0);
+        QCOMPARE(g->Modele()->OctetsOccupes(), std::size_t(0));
+        QCOMPARE(g->Cells(0, 0), QStringLiteral("Nom"));
+        QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Description"));
+        DansListe(QStringLiteral("MenuItem7"), GestionRangements, [&] {
+            seconde = Lignes(g);
+            ligneRevue = g->Row();
+        });
+        QCOMPARE(seconde, premiere);
+        QCOMPARE(ligneRevue, 42);
     }
 };
 

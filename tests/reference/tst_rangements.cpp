@@ -79,11 +79,15 @@ private slots:
     {
         ExecuterPrincipal({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000) "
                                           "INSERT INTO rangement(nom,description) SELECT printf('R%04d',i), 'x' FROM n")});
-        DansListe(item(), GestionRangements, [] {});
-        QCOMPARE(grille()->RowCount(), 1001);
-        QCOMPARE(grille()->Cells(0, 1), QStringLiteral("R0001"));
-        QCOMPARE(grille()->Cells(0, 1000), QStringLiteral("R1000"));
-        QCOMPARE(grille()->Cells(1, 1000), QStringLiteral("x"));
+        // Read while the list shows: a closed list gives its rows back.
+        int lignes = 0;
+        QStringList lus;
+        DansListe(item(), GestionRangements, [&] {
+            lignes = grille()->RowCount();
+            lus = {grille()->Cells(0, 1), grille()->Cells(0, 1000), grille()->Cells(1, 1000)};
+        });
+        QCOMPARE(lignes, 1001);
+        QCOMPARE(lus, (QStringList{QStringLiteral("R0001"), QStringLiteral("R1000"), QStringLiteral("x")}));
     }
 
     void recherche_data()
