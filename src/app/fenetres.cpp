@@ -8,6 +8,18 @@
 #include "exchange/unit_import.h"
 #include "inventory/unit_editionmedia.h"
 #include "inventory/unit_importcsv.h"
+#include "inventory/unit_visualisationmateriel.h"
+#include "inventory/unit_visualisationconsommables.h"
+#include "inventory/unit_visualisationacommander.h"
+#include "inventory/unit_visualisationmaterielspretes.h"
+#include "inventory/unit_visualisationmaterielsansroutine.h"
+#include "inventory/unit_visualisationmaterielhs.h"
+#include "inventory/unit_visualisationmaterielmaintenance.h"
+#include "inventory/unit_visualisationdocspretes.h"
+#include "inventory/unit_visualisationdocsglobales.h"
+#include "inventory/unit_visualisationdocspartype.h"
+#include "inventory/unit_inventairecomptable.h"
+#include "inventory/unit_inventairecomptabledocs.h"
 #include "inventory/unit_importcsvmateriel.h"
 #include "inventory/unit_importdemassez.h"
 #include "inventory/unit_inventairemedias.h"
@@ -49,6 +61,16 @@ void CreerFenetres()
     Inventairemedias = new TInventairemedias;           // 16
     Editionmedia = new TEditionmedia;                   // 17
     Optimizedatabase = new TOptimizedatabase;           // 18
+    VisualisationMateriel = new TVisualisationMateriel; // 21
+    Visualisationconsommables = new TVisualisationconsommables; // 22
+    VisualisationAcommander = new TVisualisationAcommander; // 23
+    Visualisationmaterielspretes = new TVisualisationmaterielspretes; // 24
+    Visualisationmaterielsansroutine = new TVisualisationmaterielsansroutine; // 25
+    Visualisationmaterielhs = new TVisualisationmaterielhs; // 26
+    Visualisationmaterielmaintenance = new TVisualisationmaterielmaintenance; // 27
+    Visualisationdocspretes = new TVisualisationdocspretes; // 28
+    Visualisationglobaledocs = new TVisualisationglobaledocs; // 29
+    Visualisationdocspartype = new TVisualisationdocspartype; // 30
     Gestionliens = new TGestionliens;                   // 36
     Editionlien = new TEditionlien;                     // 37
     Apropos = new TApropos;                             // 40
@@ -58,6 +80,8 @@ void CreerFenetres()
     Importdemasse = new TImportdemasse;                 // 46
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
     ImportCSV = new TImportCSV;                         // 50
+    Inventairecomptable = new TInventairecomptable;                 // 51
+    Inventairecomptabledocs = new TInventairecomptabledocs; // 52
     ImportCSVMateriel = new TImportCSVMateriel;         // 53
     Export = new TExport;                               // 54
     Import = new TImport;                               // 55

@@ -14,6 +14,18 @@
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
 #include "inventory/unit_importcsv.h"
+#include "inventory/unit_visualisationmateriel.h"
+#include "inventory/unit_visualisationconsommables.h"
+#include "inventory/unit_visualisationacommander.h"
+#include "inventory/unit_visualisationmaterielspretes.h"
+#include "inventory/unit_visualisationmaterielsansroutine.h"
+#include "inventory/unit_visualisationmaterielhs.h"
+#include "inventory/unit_visualisationmaterielmaintenance.h"
+#include "inventory/unit_visualisationdocspretes.h"
+#include "inventory/unit_visualisationdocsglobales.h"
+#include "inventory/unit_visualisationdocspartype.h"
+#include "inventory/unit_inventairecomptable.h"
+#include "inventory/unit_inventairecomptabledocs.h"
 #include "inventory/unit_importcsvmateriel.h"
 #include "inventory/unit_importdemassez.h"
 #include "inventory/unit_inventairemedias.h"
@@ -227,6 +239,18 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem14"), [] { Inventairemedias->ShowModal(); });
     Brancher(QStringLiteral("MenuItem60"), [] { Export->ShowModal(); });
     Brancher(QStringLiteral("MenuItem61"), [] { Import->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem17"), [] { VisualisationMateriel->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem18"), [] { Visualisationconsommables->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem19"), [] { VisualisationAcommander->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem21"), [] { Visualisationmaterielspretes->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem22"), [] { Visualisationmaterielsansroutine->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem23"), [] { Visualisationmaterielhs->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem24"), [] { Visualisationmaterielmaintenance->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem26"), [] { Visualisationdocspretes->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem28"), [] { Visualisationglobaledocs->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem27"), [] { Visualisationdocspartype->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem57"), [] { Inventairecomptable->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem58"), [] { Inventairecomptabledocs->ShowModal(); });
     Brancher(QStringLiteral("MenuItem59"), [] { ImportCSVMateriel->ShowModal(); });
     Brancher(QStringLiteral("MenuItem56"), [] { ImportCSV->ShowModal(); });
     Brancher(QStringLiteral("MenuItem53"), [] { Importdemasse->ShowModal(); });

@@ -1,5 +1,6 @@
 #include "common/exportcsv.h"
 
+#include "common/bureau.h"
 #include "common/grille.h"
 #include "common/outils.h"
 #include "dialogs/omdialogs.h"
@@ -34,4 +35,12 @@ bool EcrireExportCSV(const QString& fichier, const QString& entete, const Grille
     }
     MyShowWarning(QStringLiteral("Export CSV effectué"));
     return true;
+}
+
+void ExporterGrilleCSV(QWidget* parent, const QString& entete, const GrilleTexte* grille, const QList<int>& colonnes)
+{
+    const QString fichier = ChoisirFichierEnregistrer(parent, QStringLiteral("Exporter en CSV"),
+                                                      QStringLiteral("Fichier CSV|*.CSV"), QStringLiteral(".csv"));
+    if (!fichier.isEmpty())
+        EcrireExportCSV(fichier, entete, grille, colonnes);
 }

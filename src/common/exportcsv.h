@@ -12,6 +12,12 @@ class GrilleTexte;
 // The bytes of an export: the header line, then rows 1.. of the grid, the given columns.
 QByteArray ContenuCSV(const QString& entete, const GrilleTexte* grille, const QList<int>& colonnes);
 
+class QWidget;
+
+// The lists' "Exporter en CSV": asks for the file (filter "Fichier CSV|*.CSV", asking
+// before overwriting) and writes it as EcrireExportCSV does; nothing when cancelled.
+void ExporterGrilleCSV(QWidget* parent, const QString& entete, const GrilleTexte* grille, const QList<int>& colonnes);
+
 // Writes the file; shows "Export CSV effectué" on success, or the writing error.
 // Returns whether the file was written.
 bool EcrireExportCSV(const QString& fichier, const QString& entete, const GrilleTexte* grille,

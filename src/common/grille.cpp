@@ -571,6 +571,13 @@ void GrilleTexte::SetColonnesRemplissantLaLargeur(bool actif)
     horizontalHeader()->setSectionResizeMode(actif ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
+void GrilleTexte::TrierDansLeSensCourant(int col)
+{
+    m_colonneTri = col;
+    m_modele->Trier(col, m_triCroissant);
+    Reajuster();
+}
+
 void GrilleTexte::TrierColonne(int col)
 {
     if (m_colonneTri == col)

@@ -194,6 +194,9 @@ public:
     void SetGrisee(int ligne, bool grise) { m_modele->SetGrisee(ligne, grise); }
     bool Grisee(int ligne) const { return m_modele->Grisee(ligne); }
     void TrierColonne(int col);   // as a click on that column's title
+    // Sorts on `col` in the direction the titles' clicks left (ascending at first),
+    // without turning it round.
+    void TrierDansLeSensCourant(int col);
 
     void SupprimerLigne(int ligne) { m_modele->SupprimerLigne(ligne); Reajuster(); }
 

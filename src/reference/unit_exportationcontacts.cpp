@@ -99,12 +99,8 @@ void TExportationcontacts::RemplirGrille()
 
 void TExportationcontacts::Button2Click()
 {
-    const QString fichier = ChoisirFichierEnregistrer(this, QStringLiteral("Exporter en CSV"),
-                                                      QStringLiteral("Fichier CSV|*.CSV"), QStringLiteral(".csv"));
-    if (fichier.isEmpty())
-        return;
-    EcrireExportCSV(fichier, QStringLiteral("Nom;Email;Tel;Adresse;Adresse (suite); Code postal; Ville; Pays;"),
-                    StringGrid1, {1, 2, 3, 4, 5, 6, 7, 8});
+    ExporterGrilleCSV(this, QStringLiteral("Nom;Email;Tel;Adresse;Adresse (suite); Code postal; Ville; Pays;"),
+                      StringGrid1, {1, 2, 3, 4, 5, 6, 7, 8});
 }
 
 void TExportationcontacts::StringGrid1DblClick()

@@ -1,0 +1,89 @@
+#include "inventory/unit_visualisationdocspartype.h"
+
+#include "common/garde.h"
+#include "inventory/ouvertureediteurs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+TVisualisationdocspartype* Visualisationdocspartype = nullptr;
+
+namespace {
+struct Genre {
+    const char* libelle;
+    const char* condition;
+};
+const Genre kGenres[] = {
+    {"Livres", "medias.isLivre='1'"},
+    {"Notes de conférence", "medias.isNotes='1'"},
+    {"Notices", "medias.isNotice='1'"},
+    {"Ebook", "medias.isEbook='1'"},
+    {"DVD", "medias.isDVD='1'"},
+    {"K7", "medias.isK7='1'"},
+    {"Vidéo", "medias.isVideo='1'"},
+    {"Streaming", "medias.isStreaming='1'"},
+    {"Fichier", "medias.isFichier='1'"},
+    {"Aucun type affecté",
+     "medias.isFichier='0' AND medias.isStreaming='0' AND medias.isVideo='0' AND medias.isK7='0' AND "
+     "medias.isDVD='0' AND medias.isEbook='0' AND medias.isNotice='0' AND medias.isNotes='0' AND "
+     "medias.isLivre='0'"},
+};
+
+ListeFiltree::Definition definition()
+{
+    ListeFiltree::Definition d;
+    d.nom = QStringLiteral("Visualisationdocspartype");
+    d.legende = QStringLiteral("Liste par type de documents");
+    d.titres = {QStringLiteral("Titre"), QStringLiteral("Auteur"), QStringLiteral("Rangement"),
+                QStringLiteral("Description du rangement")};
+    d.champs = {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("nom_auteur"),
+                QStringLiteral("nom_rangement"), QStringLiteral("description")};
+    d.enteteCSV = QStringLiteral("Titre;Auteur;Rangement;Description rangement;");
+    d.colonnesCSV = {1, 2, 3, 4};
+    d.apres = ListeFiltree::ApresEditeur::GarderLigne;
+    return d;
+}
+
+QLayout* ligneDuGenre()
+{
+    auto* libelle = new QLabel(QStringLiteral("Type de documents :"));
+    libelle->setObjectName(QStringLiteral("Label1"));
+    auto* choix = new QComboBox;
+    choix->setObjectName(QStringLiteral("ComboBox1"));
+    // A choice among the ten kinds only: no typed text.
+    choix->setEditable(false);
+    for (const Genre& g : kGenres)
+        choix->addItem(QString::fromUtf8(g.libelle));
+    choix->setCurrentIndex(0);
+    libelle->setBuddy(choix);
+    auto* ligne = new QHBoxLayout;
+    ligne->addWidget(libelle);
+    ligne->addWidget(choix);
+    ligne->addStretch();
+    return ligne;
+}
+} // namespace
+
+TVisualisationdocspartype::TVisualisationdocspartype(QWidget* parent)
+    : ListeFiltree(parent, definition(), ligneDuGenre())
+{
+    // Built before this window's own members were: found again among its children.
+    Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
+    ComboBox1 = findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    Sur(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { RemplirGrille(); });
+}
+
+QString TVisualisationdocspartype::Instruction() const
+{
+    const int i = ComboBox1->currentIndex();
+    if (i < 0 || i >= int(std::size(kGenres)))
+        return QString();
+    return QStringLiteral("SELECT medias.id as id,medias.nom as nom,auteurs.nom as nom_auteur,rangement.nom as "
+                          "nom_rangement,rangement.description as description from medias LEFT OUTER JOIN auteurs "
+                          "ON auteurs.id=medias.id_auteur LEFT OUTER JOIN rangement ON "
+                          "rangement.id=medias.id_rangement WHERE ")
+        + QString::fromUtf8(kGenres[i].condition) + QStringLiteral(" ORDER By medias.nom");
+}
+
+void TVisualisationdocspartype::OuvrirEditeur(qint64 id) { OuvrirMediaEnEdition(id); }

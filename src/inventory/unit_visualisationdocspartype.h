@@ -1,0 +1,23 @@
+// The documents of one kind, chosen in a drop-down box, with their author and
+// storage place; the list follows the choice at once.
+#pragma once
+
+#include "common/listefiltree.h"
+
+class QComboBox;
+class QLabel;
+
+class TVisualisationdocspartype : public ListeFiltree {
+    Q_OBJECT
+public:
+    explicit TVisualisationdocspartype(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;          // "Type de documents :"
+    QComboBox* ComboBox1 = nullptr;    // the kind; the choice stays between showings
+
+protected:
+    QString Instruction() const override;
+    void OuvrirEditeur(qint64 id) override;
+};
+
+extern TVisualisationdocspartype* Visualisationdocspartype;
