@@ -1,7 +1,5 @@
 #include "inventory/unit_inventairecomptable.h"
 
-#include "common/grille.h"
-#include "inventory/ouvertureediteurs.h"
 
 TInventairecomptable* Inventairecomptable = nullptr;
 
@@ -23,11 +21,9 @@ ListeFiltree::Definition definition()
 }
 } // namespace
 
-TInventairecomptable::TInventairecomptable(QWidget* parent) : ListeFiltree(parent, definition()) {}
+TInventairecomptable::TInventairecomptable(QWidget* parent) : ListeDeMateriels(parent, definition()) {}
 
 void TInventairecomptable::Completer(int n)
 {
     NormaliserEtTotaliser(3, n, QStringLiteral("Valeur totale du matériel : "));
 }
-
-void TInventairecomptable::OuvrirEditeur(qint64 id) { OuvrirMaterielEnEdition(id); }

@@ -1,16 +1,15 @@
 // Every item of equipment with its purchase value, and their total.
 #pragma once
 
-#include "common/listefiltree.h"
+#include "inventory/listesinventaire.h"
 
-class TInventairecomptable : public ListeFiltree {
+class TInventairecomptable : public ListeDeMateriels {
     Q_OBJECT
 public:
     explicit TInventairecomptable(QWidget* parent = nullptr);
 
 protected:
     void Completer(int n) override;
-    void OuvrirEditeur(qint64 id) override;
 };
 
 extern TInventairecomptable* Inventairecomptable;

@@ -1,7 +1,5 @@
 #include "inventory/unit_inventairecomptabledocs.h"
 
-#include "common/grille.h"
-#include "inventory/ouvertureediteurs.h"
 
 TInventairecomptabledocs* Inventairecomptabledocs = nullptr;
 
@@ -23,11 +21,9 @@ ListeFiltree::Definition definition()
 }
 } // namespace
 
-TInventairecomptabledocs::TInventairecomptabledocs(QWidget* parent) : ListeFiltree(parent, definition()) {}
+TInventairecomptabledocs::TInventairecomptabledocs(QWidget* parent) : ListeDeDocuments(parent, definition()) {}
 
 void TInventairecomptabledocs::Completer(int n)
 {
     NormaliserEtTotaliser(4, n, QStringLiteral("Valeur totale des documentations : "));
 }
-
-void TInventairecomptabledocs::OuvrirEditeur(qint64 id) { OuvrirMediaEnEdition(id); }

@@ -1,7 +1,6 @@
 #include "inventory/unit_visualisationacommander.h"
 
 #include "common/grille.h"
-#include "inventory/ouvertureediteurs.h"
 
 TVisualisationAcommander* VisualisationAcommander = nullptr;
 
@@ -21,7 +20,7 @@ ListeFiltree::Definition definition()
 }
 } // namespace
 
-TVisualisationAcommander::TVisualisationAcommander(QWidget* parent) : ListeFiltree(parent, definition()) {}
+TVisualisationAcommander::TVisualisationAcommander(QWidget* parent) : ListeDeMateriels(parent, definition()) {}
 
 void TVisualisationAcommander::Completer(int n)
 {
@@ -32,5 +31,3 @@ void TVisualisationAcommander::Completer(int n)
             StringGrid1->SetCells(4, ligne, QString());
     }
 }
-
-void TVisualisationAcommander::OuvrirEditeur(qint64 id) { OuvrirMaterielEnEdition(id); }

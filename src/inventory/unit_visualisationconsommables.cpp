@@ -1,7 +1,5 @@
 #include "inventory/unit_visualisationconsommables.h"
 
-#include "common/grille.h"
-#include "inventory/ouvertureediteurs.h"
 
 TVisualisationconsommables* Visualisationconsommables = nullptr;
 
@@ -23,11 +21,9 @@ ListeFiltree::Definition definition()
 }
 } // namespace
 
-TVisualisationconsommables::TVisualisationconsommables(QWidget* parent) : ListeFiltree(parent, definition()) {}
+TVisualisationconsommables::TVisualisationconsommables(QWidget* parent) : ListeDeMateriels(parent, definition()) {}
 
 void TVisualisationconsommables::Completer(int n)
 {
     NormaliserEtTotaliser(4, n, QStringLiteral("Valeur totale des consommables : "));
 }
-
-void TVisualisationconsommables::OuvrirEditeur(qint64 id) { OuvrirMaterielEnEdition(id); }

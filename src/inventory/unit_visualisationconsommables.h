@@ -2,16 +2,15 @@
 // (not multiplied by the quantities).
 #pragma once
 
-#include "common/listefiltree.h"
+#include "inventory/listesinventaire.h"
 
-class TVisualisationconsommables : public ListeFiltree {
+class TVisualisationconsommables : public ListeDeMateriels {
     Q_OBJECT
 public:
     explicit TVisualisationconsommables(QWidget* parent = nullptr);
 
 protected:
     void Completer(int n) override;
-    void OuvrirEditeur(qint64 id) override;
 };
 
 extern TVisualisationconsommables* Visualisationconsommables;

@@ -1,7 +1,5 @@
 #include "inventory/unit_visualisationdocsglobales.h"
 
-#include "common/grille.h"
-#include "inventory/ouvertureediteurs.h"
 
 TVisualisationglobaledocs* Visualisationglobaledocs = nullptr;
 
@@ -21,6 +19,4 @@ ListeFiltree::Definition definition()
 }
 } // namespace
 
-TVisualisationglobaledocs::TVisualisationglobaledocs(QWidget* parent) : ListeFiltree(parent, definition()) {}
-
-void TVisualisationglobaledocs::OuvrirEditeur(qint64 id) { OuvrirMediaEnEdition(id); }
+TVisualisationglobaledocs::TVisualisationglobaledocs(QWidget* parent) : ListeDeDocuments(parent, definition()) {}

@@ -1,15 +1,12 @@
 // Every document with its author and storage place.
 #pragma once
 
-#include "common/listefiltree.h"
+#include "inventory/listesinventaire.h"
 
-class TVisualisationglobaledocs : public ListeFiltree {
+class TVisualisationglobaledocs : public ListeDeDocuments {
     Q_OBJECT
 public:
     explicit TVisualisationglobaledocs(QWidget* parent = nullptr);
-
-protected:
-    void OuvrirEditeur(qint64 id) override;
 };
 
 extern TVisualisationglobaledocs* Visualisationglobaledocs;

@@ -1,7 +1,6 @@
 #include "inventory/unit_visualisationdocspartype.h"
 
 #include "common/garde.h"
-#include "inventory/ouvertureediteurs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,7 +65,7 @@ QLayout* ligneDuGenre()
 } // namespace
 
 TVisualisationdocspartype::TVisualisationdocspartype(QWidget* parent)
-    : ListeFiltree(parent, definition(), ligneDuGenre())
+    : ListeDeDocuments(parent, definition(), ligneDuGenre())
 {
     // Built before this window's own members were: found again among its children.
     Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
@@ -85,5 +84,3 @@ QString TVisualisationdocspartype::Instruction() const
                           "rangement.id=medias.id_rangement WHERE ")
         + QString::fromUtf8(kGenres[i].condition) + QStringLiteral(" ORDER By medias.nom");
 }
-
-void TVisualisationdocspartype::OuvrirEditeur(qint64 id) { OuvrirMediaEnEdition(id); }

@@ -2,12 +2,12 @@
 // storage place; the list follows the choice at once.
 #pragma once
 
-#include "common/listefiltree.h"
+#include "inventory/listesinventaire.h"
 
 class QComboBox;
 class QLabel;
 
-class TVisualisationdocspartype : public ListeFiltree {
+class TVisualisationdocspartype : public ListeDeDocuments {
     Q_OBJECT
 public:
     explicit TVisualisationdocspartype(QWidget* parent = nullptr);
@@ -17,7 +17,6 @@ public:
 
 protected:
     QString Instruction() const override;
-    void OuvrirEditeur(qint64 id) override;
 };
 
 extern TVisualisationdocspartype* Visualisationdocspartype;

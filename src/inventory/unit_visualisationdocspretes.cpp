@@ -1,7 +1,5 @@
 #include "inventory/unit_visualisationdocspretes.h"
 
-#include "common/grille.h"
-#include "inventory/ouvertureediteurs.h"
 
 TVisualisationdocspretes* Visualisationdocspretes = nullptr;
 
@@ -21,6 +19,4 @@ ListeFiltree::Definition definition()
 }
 } // namespace
 
-TVisualisationdocspretes::TVisualisationdocspretes(QWidget* parent) : ListeFiltree(parent, definition()) {}
-
-void TVisualisationdocspretes::OuvrirEditeur(qint64 id) { OuvrirMediaEnEdition(id); }
+TVisualisationdocspretes::TVisualisationdocspretes(QWidget* parent) : ListeDeDocuments(parent, definition()) {}

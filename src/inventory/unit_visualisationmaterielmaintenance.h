@@ -1,16 +1,12 @@
 // The items in maintenance, with their storage place.
 #pragma once
 
-#include "common/listefiltree.h"
+#include "inventory/listesinventaire.h"
 
-class TVisualisationmaterielmaintenance : public ListeFiltree {
+class TVisualisationmaterielmaintenance : public ListeParRangement {
     Q_OBJECT
 public:
     explicit TVisualisationmaterielmaintenance(QWidget* parent = nullptr);
-
-protected:
-    void Completer(int n) override;
-    void OuvrirEditeur(qint64 id) override;
 };
 
 extern TVisualisationmaterielmaintenance* Visualisationmaterielmaintenance;

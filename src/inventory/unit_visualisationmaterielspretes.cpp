@@ -1,7 +1,5 @@
 #include "inventory/unit_visualisationmaterielspretes.h"
 
-#include "common/grille.h"
-#include "inventory/ouvertureediteurs.h"
 
 TVisualisationmaterielspretes* Visualisationmaterielspretes = nullptr;
 
@@ -21,12 +19,10 @@ ListeFiltree::Definition definition()
 }
 } // namespace
 
-TVisualisationmaterielspretes::TVisualisationmaterielspretes(QWidget* parent) : ListeFiltree(parent, definition()) {}
+TVisualisationmaterielspretes::TVisualisationmaterielspretes(QWidget* parent) : ListeDeMateriels(parent, definition()) {}
 
 void TVisualisationmaterielspretes::Completer(int n)
 {
     // Borrowers are read once per fill, not once per row.
     RemplacerParNoms(3, n, ChargerNoms(QStringLiteral("contacts")));
 }
-
-void TVisualisationmaterielspretes::OuvrirEditeur(qint64 id) { OuvrirMaterielEnEdition(id); }

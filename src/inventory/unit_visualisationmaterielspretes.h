@@ -1,16 +1,15 @@
 // The items lent, with the contact they are lent to.
 #pragma once
 
-#include "common/listefiltree.h"
+#include "inventory/listesinventaire.h"
 
-class TVisualisationmaterielspretes : public ListeFiltree {
+class TVisualisationmaterielspretes : public ListeDeMateriels {
     Q_OBJECT
 public:
     explicit TVisualisationmaterielspretes(QWidget* parent = nullptr);
 
 protected:
     void Completer(int n) override;
-    void OuvrirEditeur(qint64 id) override;
 };
 
 extern TVisualisationmaterielspretes* Visualisationmaterielspretes;

@@ -1,0 +1,34 @@
+#include "inventory/listesinventaire.h"
+
+#include "inventory/ouvertureediteurs.h"
+
+void ListeDeMateriels::OuvrirEditeur(qint64 id) { OuvrirMaterielEnEdition(id); }
+void ListeDeDocuments::OuvrirEditeur(qint64 id) { OuvrirMediaEnEdition(id); }
+
+namespace {
+ListeFiltree::Definition parRangement(const QString& nom, const QString& legende, const QString& instruction)
+{
+    ListeFiltree::Definition d;
+    d.nom = nom;
+    d.legende = legende;
+    d.instruction = instruction;
+    d.titres = {QStringLiteral("Materiel"), QStringLiteral("Désignation"), QStringLiteral("Rangement")};
+    d.champs = {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("designation"), QStringLiteral("id_rangement")};
+    d.enteteCSV = QStringLiteral("Materiel;Designation;Rangement;");
+    d.colonnesCSV = {1, 2, 3};
+    d.apres = ListeFiltree::ApresEditeur::GarderLigne;
+    return d;
+}
+} // namespace
+
+ListeParRangement::ListeParRangement(QWidget* parent, const QString& nom, const QString& legende,
+                                     const QString& instruction)
+    : ListeDeMateriels(parent, parRangement(nom, legende, instruction))
+{
+}
+
+void ListeParRangement::Completer(int n)
+{
+    // Storage places are read once per fill, not once per row.
+    RemplacerParNoms(3, n, ChargerNoms(QStringLiteral("rangement")));
+}
