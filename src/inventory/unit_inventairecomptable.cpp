@@ -1,6 +1,5 @@
 #include "inventory/unit_inventairecomptable.h"
 
-
 TInventairecomptable* Inventairecomptable = nullptr;
 
 namespace {

@@ -1,6 +1,5 @@
 #include "inventory/unit_inventairecomptabledocs.h"
 
-
 TInventairecomptabledocs* Inventairecomptabledocs = nullptr;
 
 namespace {

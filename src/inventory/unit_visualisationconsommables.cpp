@@ -1,6 +1,5 @@
 #include "inventory/unit_visualisationconsommables.h"
 
-
 TVisualisationconsommables* Visualisationconsommables = nullptr;
 
 namespace {

@@ -1,6 +1,5 @@
 #include "inventory/unit_visualisationdocsglobales.h"
 
-
 TVisualisationglobaledocs* Visualisationglobaledocs = nullptr;
 
 namespace {

@@ -1,6 +1,5 @@
 #include "inventory/unit_visualisationdocspretes.h"
 
-
 TVisualisationdocspretes* Visualisationdocspretes = nullptr;
 
 namespace {

@@ -1,6 +1,5 @@
 #include "inventory/unit_visualisationmaterielspretes.h"
 
-
 TVisualisationmaterielspretes* Visualisationmaterielspretes = nullptr;
 
 namespace {
