@@ -12,10 +12,13 @@
 #include "reference/unit_gestioncontacts.h"
 #include "reference/unit_recherchesql.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -190,6 +193,181 @@ private slots:
     }
 
     // Titles compare as the database compares them: only A-Z fold.
+    void image_data()
+    {
+        QTest::addColumn<QString>("choix");     // the file chosen, "" for a cancelled chooser
+        QTest::addColumn<int>("reponse");       // the answer to "remove the picture?"
+        QTest::addColumn<QString>("message");   // the message shown, "" for none
+        QTest::addColumn<QString>("stocke");    // "avant", "choisi" or "nophoto"
+        const QString signature = QStringLiteral("Le fichier n'est pas une image correspondant à son extension");
+        QTest::newRow("image valide") << "petite.png" << 0 << "" << "choisi";
+        QTest::newRow("1 099 999 octets") << "limite.png" << 0 << "" << "choisi";
+        QTest::newRow("1 100 000 octets") << "grande.png" << 0
+                                          << "Le fichier image est trop volumineux (taille maxi : 1Mo)" << "avant";
+        QTest::newRow("mauvaise signature") << "fausse.jpg" << 0 << signature << "avant";
+        QTest::newRow("sans extension d'image") << "petite.gif" << 0 << signature << "avant";
+        QTest::newRow("signature sans image") << "abimee.png" << 0 << "*" << "avant";
+        QTest::newRow("annulé puis Oui") << "" << int(mrYes) << "Voulez-vous supprimer l'image actuelle ?" << "nophoto";
+        QTest::newRow("annulé puis Non") << "" << int(mrNo) << "Voulez-vous supprimer l'image actuelle ?" << "avant";
+    }
+    void image()
+    {
+        QFETCH(QString, choix);
+        QFETCH(int, reponse);
+        QFETCH(QString, message);
+        QFETCH(QString, stocke);
+        QTemporaryDir dossier;
+        QByteArray petite;
+        {
+            QBuffer b(&petite);
+            b.open(QIODevice::WriteOnly);
+            QImage(8, 8, QImage::Format_RGB32).save(&b, "PNG");
+        }
+        // A real picture padded to the limit still decodes.
+        ecrireFichier(dossier.filePath(QStringLiteral("petite.png")), petite);
+        ecrireFichier(dossier.filePath(QStringLiteral("petite.gif")), petite);
+        ecrireFichier(dossier.filePath(QStringLiteral("limite.png")), petite + QByteArray(1099999 - petite.size(), '\0'));
+        ecrireFichier(dossier.filePath(QStringLiteral("grande.png")), petite + QByteArray(1100000 - petite.size(), '\0'));
+        ecrireFichier(dossier.filePath(QStringLiteral("fausse.jpg")), petite);
+        ecrireFichier(dossier.filePath(QStringLiteral("abimee.png")), petite.left(8) + QByteArray(200, 'x'));
+
+        QByteArray avant;
+        {
+            QBuffer b(&avant);
+            b.open(QIODevice::WriteOnly);
+            QImage(4, 4, QImage::Format_RGB32).save(&b, "PNG");
+        }
+        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom,visuel) VALUES (7,'Stars of Magic',X'%1')")
+                               .arg(QString::fromLatin1(avant.toHex()))});
+        dansEditeur(QStringLiteral("Stars of Magic"), [&] {
+            Scenario::CheminSuivant(choix.isEmpty() ? QString() : dossier.filePath(choix));
+            if (reponse)
+                Scenario::Repondre(reponse);
+            QTest::mouseClick(Editionmedia->Image1, Qt::LeftButton);
+            Editionmedia->Button1->click();
+        });
+        const QList<Scenario::AppelDialogue> d = Scenario::Dialogues();
+        if (message.isEmpty())
+            QVERIFY(d.isEmpty());
+        else if (message == QLatin1String("*"))
+            QCOMPARE(d.size(), 1);   // reported, whatever the decoder says
+        else
+            QCOMPARE(d.value(0).texte, message);
+        const QByteArray attendu = stocke == QLatin1String("avant")    ? avant
+                                   : stocke == QLatin1String("nophoto") ? OctetsImage(QStringLiteral("nophoto"))
+                                                                        : octetsFichier(dossier.filePath(choix));
+        QCOMPARE(ligne(7, QStringLiteral("visuel")).value(0).toByteArray(), attendu);
+    }
+
+    // Web searches on the title and on the author's name go through the active
+    // engines; with nothing to search for, no menu opens.
+    void recherchesSurInternet()
+    {
+        ExecuterPrincipal({
+            QStringLiteral("INSERT INTO moteurs (id,nom,url,actif) VALUES (1,'Zoo','https://z.example/?q=[_search_]',1),"
+                           "(2,'Inactif','https://i.example/[_SEARCH_]',0)"),
+            QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (3,'Dai Vernon')"),
+            QStringLiteral("INSERT INTO medias (id,nom,id_auteur) VALUES (7,'Stars of Magic',3),(8,'Sans auteur',0)"),
+        });
+        QStringList moteurs;
+        bool ouvertSansAuteur = true;
+        dansEditeur(QStringLiteral("Stars of Magic"), [&] {
+            Editionmedia->BitBtn16->click();
+            for (QAction* a : Editionmedia->PopupMenu1->actions())
+                moteurs << a->text();
+            Editionmedia->PopupMenu1->actions().value(0)->trigger();
+            Editionmedia->PopupMenu1->close();
+            Editionmedia->BitBtn15->click();
+            Editionmedia->PopupMenu1->actions().value(0)->trigger();
+            Editionmedia->PopupMenu1->close();
+            Editionmedia->Button2->click();
+        });
+        dansEditeur(QStringLiteral("Sans auteur"), [&] {
+            Editionmedia->BitBtn15->click();
+            ouvertSansAuteur = Editionmedia->PopupMenu1->isVisible();
+            Editionmedia->Button2->click();
+        });
+        QCOMPARE(moteurs, QStringList{"Zoo"});
+        QCOMPARE(Scenario::Ouvertures(), (QStringList{"https://z.example/?q=Stars%20of%20Magic",
+                                                      "https://z.example/?q=Dai%20Vernon"}));
+        QVERIFY(!ouvertSansAuteur);
+    }
+
+    // Only digits and separators can be typed; leaving the box with no number
+    // puts "0" there.
+    void valeurDAchat_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QString>("stocke");
+        QTest::newRow("virgule") << "12,50" << "12,50";
+        QTest::newRow("point") << "12.50" << "12.50";
+        QTest::newRow("lettres écartées") << "1a2b,5 " << "12,5";
+        QTest::newRow("deux séparateurs") << "1,2,3" << "0";
+    }
+    void valeurDAchat()
+    {
+        QFETCH(QString, tape);
+        QFETCH(QString, stocke);
+        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom,valeur_achat) VALUES (7,'Stars of Magic','')")});
+        dansEditeur(QStringLiteral("Stars of Magic"), [&] {
+            Editionmedia->activateWindow();
+            Editionmedia->Edit5->setFocus();
+            QTest::keyClicks(Editionmedia->Edit5, tape);
+            Editionmedia->Edit4->setFocus();
+            Editionmedia->Button1->click();
+        });
+        QCOMPARE(ligne(7, QStringLiteral("valeur_achat")).value(0).toString(), stocke);
+    }
+
+    // A viewer does nothing while its window is already open further down: the
+    // contact shown under this editor must keep its edits.
+    void visionneuseDejaOuverte()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO contacts (id,nom) VALUES (6,'Lucie')"),
+                           QStringLiteral("INSERT INTO medias (id,nom,id_pret) VALUES (7,'Stars of Magic',6)")});
+        bool contactEnEdition = false;
+        QString nomTape;
+        DansDialogue(editioncontact, [&] {
+            editioncontact->Edit2->end(false);
+            Taper(editioncontact->Edit2, QStringLiteral(" (modifié)"));
+            DansDialogue(Editionmedia, [&] {
+                Editionmedia->BitBtn11->show();
+                Editionmedia->BitBtn11->click();
+            }, [] {
+                Editionmedia->DefinirModeConsultation();
+                Editionmedia->SansNavigation();
+                Editionmedia->IdMedia = 7;
+                Editionmedia->ShowModal();
+            });
+            contactEnEdition = editioncontact->ModeEdition;
+            nomTape = editioncontact->Edit2->text();
+        }, [] {
+            editioncontact->DefinirModeEdition();
+            editioncontact->IdContact = QStringLiteral("6");
+            editioncontact->ShowModal();
+        });
+        QVERIFY(contactEnEdition);
+        QCOMPARE(nomTape, QStringLiteral("Lucie (modifié)"));
+    }
+
+    void noteDuRangement()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (id,nom,description) VALUES (5,'Armoire','<b>haut</b>')"),
+                           QStringLiteral("INSERT INTO medias (id,nom,id_rangement) VALUES (7,'Stars of Magic',5),"
+                                          "(8,'Sans rangement',0)")});
+        dansEditeur(QStringLiteral("Sans rangement"), [] {
+            Editionmedia->BitBtn9->click();
+            Editionmedia->Button2->click();
+        });
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        dansEditeur(QStringLiteral("Stars of Magic"), [] {
+            Editionmedia->BitBtn9->click();
+            Editionmedia->Button2->click();
+        });
+        QCOMPARE(Scenario::Dialogues().value(0).texte, QStringLiteral("Armoire - <b>haut</b>"));
+        QCOMPARE(Scenario::Dialogues().value(0).dlgType, int(dtStorage));
+    }
+
     void titresEnDouble_data()
     {
         QTest::addColumn<QString>("ouvert");   // empty: a new document
