@@ -2,6 +2,7 @@
 
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
+#include "common/boiteimage.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
@@ -11,7 +12,7 @@
 #include "common/outils.h"
 #include "common/remplissage.h"
 #include "common/saisie.h"
-#include "common/vueimage.h"
+#include "common/valeurachat.h"
 #include "dialogs/omdialogs.h"
 #include "inventory/unit_inventairemedias.h"
 #include "reference/unit_editfournisseur.h"
@@ -22,10 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPalette>
-#include <QPixmap>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,14 +116,10 @@ TEditionmedia::TEditionmedia()
 
     // ---- "Informations générales"
     QWidget* t1 = TabSheet1;
-    auto* cadreImage = new QFrame(t1);
-    cadreImage->setObjectName(QStringLiteral("Panel1"));
-    cadreImage->setStyleSheet(QStringLiteral("#Panel1 { background: black; }"));
-    cadreImage->setFixedSize(230, 230);
-    Image1 = new VueImage(cadreImage);
+    Image1 = new BoiteImage(t1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setToolTip(QStringLiteral("Cliquez pour ajouter une image"));
-    (new QVBoxLayout(cadreImage))->addWidget(Image1);
+    Image1->setFixedSize(230, 230);
 
     Edit1 = boite(t1, QStringLiteral("Edit1"), 255);
     BitBtn16 = Bouton(t1, QStringLiteral("BitBtn16"), QStringLiteral("find"), QStringLiteral("Rechercher le titre sur internet"));
@@ -145,6 +139,7 @@ TEditionmedia::TEditionmedia()
     Edit3 = boite(t1, QStringLiteral("Edit3"), 0);
     Edit3->setReadOnly(true);
     Edit3->setEnabled(false);
+    Fichier = std::make_unique<FichierLie>(Edit3);
     BitBtn6 = Bouton(t1, QStringLiteral("BitBtn6"), QStringLiteral("folder"), QStringLiteral("Selectionner un fichier"));
     BitBtn6->setEnabled(false);
     BitBtn13 = Bouton(t1, QStringLiteral("BitBtn13"), QStringLiteral("find"), QStringLiteral("Visualiser le fichier"));
@@ -153,6 +148,7 @@ TEditionmedia::TEditionmedia()
     BitBtn12 = BoutonVisiterSite(t1, QStringLiteral("BitBtn12"), QStringLiteral("web"));
     Edit4 = boite(t1, QStringLiteral("Edit4"), 10);
     Edit5 = boite(t1, QStringLiteral("Edit5"), 255);
+    PreparerBoiteValeur(Edit5);
     Edit7 = boite(t1, QStringLiteral("Edit7"), 255);
     Edit8 = boite(t1, QStringLiteral("Edit8"), 0);
     BitBtn7 = Bouton(t1, QStringLiteral("BitBtn7"), QStringLiteral("find"), QStringLiteral("Visualiser la fiche fournisseur"));
@@ -220,7 +216,7 @@ TEditionmedia::TEditionmedia()
         return v;
     };
     auto* gauche = new QVBoxLayout;
-    gauche->addWidget(cadreImage);
+    gauche->addWidget(Image1);
     gauche->addLayout(grilleEtBoutons(StringGrid1, BitBtn1, BitBtn2), 1);
     gauche->addLayout(grilleEtBoutons(StringGrid5, BitBtn20, BitBtn21), 1);
     auto* page1 = new QHBoxLayout(t1);
@@ -247,14 +243,9 @@ TEditionmedia::TEditionmedia()
     page3->addLayout(pret);
 
     // ---- below the tabs
-    BitBtn14 = new QPushButton(this);
-    BitBtn14->setObjectName(QStringLiteral("BitBtn14"));
-    BitBtn14->setIcon(ImageEnregistree(QStringLiteral("arrow_left")));
-    BitBtn14->setAutoDefault(false);
-    BitBtn3 = new QPushButton(this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setIcon(ImageEnregistree(QStringLiteral("arrow_right")));
-    BitBtn3->setAutoDefault(false);
+    CreerFleches(QStringLiteral("BitBtn14"), QStringLiteral("BitBtn3"), [this] { Button1Click(); });
+    BitBtn14 = FlechePrecedente();
+    BitBtn3 = FlecheSuivante();
     Button1 = BoutonTexte(this, QStringLiteral("Button1"), QStringLiteral("Valider"));
     Button1->setEnabled(false);
     Button2 = BoutonTexte(this, QStringLiteral("Button2"), QStringLiteral("Annuler"));
@@ -281,7 +272,6 @@ TEditionmedia::TEditionmedia()
     Sur(CheckBox7, &QCheckBox::toggled, this, [this] { CheckBox7Click(); });
     Sur(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     Sur(BitBtn13, &QPushButton::clicked, this, [this] { Edit3DblClick(); });
-    Sur(Image1, &VueImage::Clic, this, [this] { Image1Click(); });
     Sur(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
     Sur(BitBtn15, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
     Sur(BitBtn16, &QPushButton::clicked, this, [this] { BitBtn16Click(); });
@@ -292,24 +282,16 @@ TEditionmedia::TEditionmedia()
     Sur(BitBtn8, &QPushButton::clicked, this, [this] { Oublier(IdFournisseur); });
     Sur(BitBtn10, &QPushButton::clicked, this, [this] { Oublier(IdRangement); });
     Sur(BitBtn4, &QPushButton::clicked, this, [this] { Oublier(IdPret); });
-    Sur(BitBtn1, &QPushButton::clicked, this, [this] { AjouterLien(StringGrid1, QStringLiteral("categorie"), 2); });
-    Sur(BitBtn20, &QPushButton::clicked, this, [this] { AjouterLien(StringGrid5, QStringLiteral("techniques"), 6); });
-    Sur(BitBtn2, &QPushButton::clicked, this, [this] { RetirerLien(StringGrid1); });
-    Sur(BitBtn21, &QPushButton::clicked, this, [this] { RetirerLien(StringGrid5); });
+    Sur(BitBtn1, &QPushButton::clicked, this, [this] { AjouterLienMedia(StringGrid1, m_balises); });
+    Sur(BitBtn20, &QPushButton::clicked, this, [this] { AjouterLienMedia(StringGrid5, m_techniques); });
+    Sur(BitBtn2, &QPushButton::clicked, this, [this] { RetirerLienMedia(StringGrid1); });
+    Sur(BitBtn21, &QPushButton::clicked, this, [this] { RetirerLienMedia(StringGrid5); });
     for (QLineEdit* e : {Edit6, Edit8, Edit9, Edit17})
         e->installEventFilter(this);
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Sur(Button2, &QPushButton::clicked, this, [this] {
         BaseCollection->SQLQuery1->Close();
         reject();
-    });
-    Sur(BitBtn14, &QPushButton::clicked, this, [this] {
-        AllerPrecedent = true;
-        Button1Click();
-    });
-    Sur(BitBtn3, &QPushButton::clicked, this, [this] {
-        AllerSuivant = true;
-        Button1Click();
     });
 }
 
@@ -332,10 +314,7 @@ void TEditionmedia::FormShow()
     RemplirMenuMoteurs(PopupMenu1, &TexteRecherche);
     BaseCollection->SQLQuery1->Close();
     TexteRecherche.clear();
-    AllerPrecedent = false;
-    AllerSuivant = false;
-    BitBtn3->setToolTip(QStringLiteral("Valider et afficher la fiche suivante"));
-    BitBtn14->setToolTip(QStringLiteral("Valider et afficher la fiche précédente"));
+    PreparerFleches();
     LiensModifies = false;
     PageControl1->setCurrentWidget(TabSheet1);
 
@@ -343,7 +322,6 @@ void TEditionmedia::FormShow()
     if (ModeCreation) {
         IdMedia = CalculerProchainId(QStringLiteral("medias"));
         BaseCollection->SQLQuery1->Close();
-        SansNavigation();
     } else {
         ChargerMedia();
         for (QLineEdit* e : {Edit6, Edit8, Edit9, Edit3, Edit17})
@@ -360,10 +338,6 @@ void TEditionmedia::FormShow()
 void TEditionmedia::PreparerMode()
 {
     const bool lectureSeule = ModeConsultation;
-    if (lectureSeule) {
-        BitBtn3->setToolTip(QStringLiteral("Afficher la fiche suivante"));
-        BitBtn14->setToolTip(QStringLiteral("Afficher la fiche précédente"));
-    }
     for (QLineEdit* e : m_edits) {
         e->clear();
         e->setReadOnly(lectureSeule);
@@ -377,8 +351,7 @@ void TEditionmedia::PreparerMode()
         g->Vider();
         g->SetRowCount(1);
     }
-    CheminNomFichier.clear();
-    ValeurNomFichier.clear();
+    Fichier->Vider();
     for (QLineEdit* e : {Edit6, Edit8, Edit9, Edit17})
         e->setReadOnly(true);
     for (QPlainTextEdit* m : {Memo1, Memo2, Memo3}) {
@@ -390,8 +363,8 @@ void TEditionmedia::PreparerMode()
     IdRangement = 0;
     IdPret = 0;
     IdAuteur = 0;
-    m_visuel = OctetsImage(QStringLiteral("nophoto"));
-    Image1->SetImage(ImageEnregistree(QStringLiteral("nophoto")));
+    Image1->MontrerPlaceholder();
+    Image1->SetLectureSeule(lectureSeule);
     MontrerBoutonsDuMode(Button1, Button2, {kTitreCreation, kTitreEdition, kTitreEdition});
 }
 
@@ -417,50 +390,15 @@ void TEditionmedia::ChargerMedia()
         };
         for (const auto& [colonne, boite] : drapeaux)
             boite->setChecked(q.ChampTexte(QString::fromUtf8(colonne)) == QLatin1String("1"));
-        m_visuel = q.ChampBlob(QStringLiteral("visuel"));
-        QPixmap image;
-        if (m_visuel.isEmpty()) {
-            m_visuel = OctetsImage(QStringLiteral("nophoto"));
-            image = ImageEnregistree(QStringLiteral("nophoto"));
-        } else if (!image.loadFromData(m_visuel)) {
-            MessageSimple(QStringLiteral("Erreur de lecture de l'image :") + QStringLiteral("format d'image non reconnu"));
-            image = ImageEnregistree(QStringLiteral("nophoto"));
-        }
-        Image1->SetImage(image);
-        const QString stocke = q.ChampTexte(QStringLiteral("nom_fichier"));
-        if (stocke.startsWith(kPrefixeCheminBase)) {
-            ValeurNomFichier = stocke;
-            CheminNomFichier = VersCheminReel(stocke);
-            Edit3->setText(QString(stocke).remove(0, kPrefixeCheminBase.size()).replace(u'/', QDir::separator()));
-            Edit3->setToolTip(QStringLiteral("Ceci est un chemin relatif vers le fichier"));
-        } else {
-            ValeurNomFichier = stocke;
-            CheminNomFichier = stocke;
-            Edit3->setText(stocke);
-            Edit3->setToolTip(stocke);
-        }
+        Image1->ChargerStockee(q.ChampBlob(QStringLiteral("visuel")));
+        Fichier->Charger(q.ChampTexte(QStringLiteral("nom_fichier")));
     });
 }
 
 void TEditionmedia::ChargerLiens()
 {
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-    const std::pair<GrilleTexte*, QString> liens[] = {
-        {StringGrid1, QStringLiteral("SELECT categorie.id as id,categorie.nom as nom from categorie,lnk_categories WHERE "
-                                     "lnk_categories.dest=2 AND lnk_categories.id_dest=:id AND "
-                                     "categorie.id=lnk_categories.id_categorie ORDER By categorie.nom")},
-        {StringGrid5, QStringLiteral("SELECT techniques.id as id,techniques.nom as nom from techniques,lnk_techniques "
-                                     "WHERE lnk_techniques.dest=2 AND lnk_techniques.id_dest=:id AND "
-                                     "techniques.id=lnk_techniques.id_technique ORDER By techniques.nom")},
-    };
-    for (const auto& [grille, sql] : liens) {
-        q.ClearSQL();
-        q.SetSQL(sql);
-        q.ParamEntier(QStringLiteral(":id"), IdMedia);
-        q.Open();
-        RemplirGrilleDepuisRequete(grille, q, {QStringLiteral("id"), QStringLiteral("nom")});
-        q.Close();
-    }
+    ::ChargerLiens(StringGrid1, m_balises, IdMedia);
+    ::ChargerLiens(StringGrid5, m_techniques, IdMedia);
 }
 
 void TEditionmedia::AfficherLiens()
@@ -485,21 +423,8 @@ void TEditionmedia::AfficherLiens()
         }
         boite->setText(nom);
     }
-    if (!Edit3->text().isEmpty()) {
-        QPalette p = Edit3->palette();
-        if (QFileInfo::exists(CheminNomFichier)) {
-            Edit3->setPalette(QPalette());
-            Edit3->setToolTip(QString());
-        } else {
-            p.setColor(QPalette::Text, Qt::red);
-            Edit3->setPalette(p);
-            Edit3->setToolTip(QStringLiteral("Fichier introuvable"));
-        }
-    }
-    BitBtn14->setVisible(APrecedent);
-    BitBtn14->setEnabled(APrecedent);
-    BitBtn3->setVisible(ASuivant);
-    BitBtn3->setEnabled(ASuivant);
+    Fichier->Verifier();
+    MontrerFleches();
 }
 
 void TEditionmedia::LierChampsMedia(RequeteSql& q)
@@ -512,7 +437,7 @@ void TEditionmedia::LierChampsMedia(RequeteSql& q)
     q.ParamTexte(QStringLiteral(":date_achat"), NonNul(Edit4->text()));
     q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(Edit5->text()));
     q.ParamTexte(QStringLiteral(":annee_publication"), NonNul(Edit7->text()));
-    q.ParamTexte(QStringLiteral(":nom_fichier"), NonNul(ValeurNomFichier));
+    q.ParamTexte(QStringLiteral(":nom_fichier"), NonNul(Fichier->ValeurNomFichier));
     q.ParamTexte(QStringLiteral(":description"), NonNul(Memo1->toPlainText()));
     q.ParamTexte(QStringLiteral(":contenu"), NonNul(Memo2->toPlainText()));
     q.ParamTexte(QStringLiteral(":commentaire"), NonNul(Memo3->toPlainText()));
@@ -527,7 +452,7 @@ void TEditionmedia::LierChampsMedia(RequeteSql& q)
     q.ParamTexte(QStringLiteral(":isNotes"), Drapeau(CheckBox9));
     // The statements spell this one with a capital S.
     q.ParamTexte(QStringLiteral(":iSimport"), QStringLiteral("0"));
-    q.ParamBlob(QStringLiteral(":visuel"), m_visuel);
+    q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
 }
 
 void TEditionmedia::Button1Click()
@@ -537,39 +462,17 @@ void TEditionmedia::Button1Click()
         accept();
         return;
     }
-    if (EnregistrerFiche(kFiche, IdMedia, Edit1, Button1, Inventairemedias,
-                         [this](RequeteSql& q) { LierChampsMedia(q); }))
-        EnregistrerLiens();
+    EnregistrerFiche(kFiche, IdMedia, Edit1, Button1, Inventairemedias, [this](RequeteSql& q) { LierChampsMedia(q); },
+                     [this] { EnregistrerLiens(); });
 }
 
+// One flag covers both grids: a change of either rewrites both link sets, as one group.
 void TEditionmedia::EnregistrerLiens()
 {
     if (!LiensModifies)
         return;
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-    const std::tuple<GrilleTexte*, const char*, const char*> liens[] = {
-        {StringGrid1, "DELETE FROM lnk_categories WHERE dest=2 AND id_dest=:id",
-         "INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (:idcat,2,:iddest)"},
-        {StringGrid5, "DELETE FROM lnk_techniques WHERE dest=2 AND id_dest=:id",
-         "INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (:idcat,2,:iddest)"},
-    };
-    for (const auto& [grille, suppression, insertion] : liens) {
-        q.ClearSQL();
-        q.SetSQL(QString::fromUtf8(suppression));
-        q.ParamEntier(QStringLiteral(":id"), IdMedia);
-        q.ExecSQL();
-        if (!grille->EnregistrementSelectionne(0))
-            continue;
-        for (int i = 1; i < grille->RowCount(); ++i) {
-            q.ClearSQL();
-            q.SetSQL(QString::fromUtf8(insertion));
-            q.ParamEntier(QStringLiteral(":idcat"), grille->Cells(0, i).toLongLong());
-            q.ParamEntier(QStringLiteral(":iddest"), IdMedia);
-            q.ExecSQL();
-            q.Close();
-        }
-    }
-    q.Close();
+    EcrireLiens(StringGrid1, m_balises, IdMedia);
+    EcrireLiens(StringGrid5, m_techniques, IdMedia);
     BaseCollection->SQLTransaction1->Commit();
 }
 
@@ -611,44 +514,16 @@ void TEditionmedia::Oublier(qint64& id)
     AfficherLiens();
 }
 
-void TEditionmedia::AjouterLien(GrilleTexte* grille, const QString& table, int genreAjout)
+void TEditionmedia::AjouterLienMedia(GrilleTexte* grille, const SqlLiens& sql)
 {
-    if (ModeConsultation)
-        return;
-    const qint64 id = recherchesql->SelectionnerAffectation(
-        QStringLiteral("select id,nom from ") + table,
-        QStringLiteral("select id,nom from ") + table + QStringLiteral(" WHERE nom LIKE :recherche"),
-        QStringLiteral("nom"), genreAjout, 0);
-    if (id <= 0)
-        return;
-    LiensModifies = true;
-    const QString texteId = QString::number(id);
-    bool present = false;
-    for (int i = 0; i < grille->RowCount(); ++i)
-        present = present || grille->Cells(0, i) == texteId;
-    if (!present) {
-        RequeteSql& q = *BaseCollection->SQLQuery1;
-        q.ClearSQL();
-        q.SetSQL(QStringLiteral("SELECT id,nom from ") + table + QStringLiteral(" WHERE id=:id"));
-        q.ParamEntier(QStringLiteral(":id"), id);
-        q.Open();
-        if (!q.Eof()) {
-            const int n = grille->RowCount();
-            grille->SetRowCount(n + 1);
-            grille->SetCells(0, n, q.ChampTexte(QStringLiteral("id")));
-            grille->SetCells(1, n, q.ChampTexte(QStringLiteral("nom")));
-        }
-        q.Close();
-    }
-    grille->SetRow(grille->RowCount() - 1);
+    if (!ModeConsultation && AjouterLien(grille, sql))
+        LiensModifies = true;
 }
 
-void TEditionmedia::RetirerLien(GrilleTexte* grille)
+void TEditionmedia::RetirerLienMedia(GrilleTexte* grille)
 {
-    if (ModeConsultation || !grille->EnregistrementSelectionne(1))
-        return;
-    LiensModifies = true;
-    SupprimerLigneGrille(grille, grille->Row());
+    if (!ModeConsultation && RetirerLien(grille))
+        LiensModifies = true;
 }
 
 void TEditionmedia::CheckBox7Click()
@@ -657,13 +532,8 @@ void TEditionmedia::CheckBox7Click()
     BitBtn6->setEnabled(fichier);
     Edit3->setEnabled(fichier);
     Edit3->setReadOnly(true);
-    Edit3->setPalette(QPalette());
-    if (!fichier) {
-        Edit3->clear();
-        CheminNomFichier.clear();
-        ValeurNomFichier.clear();
-        Edit3->setToolTip(QString());
-    }
+    if (!fichier)
+        Fichier->Vider();
 }
 
 void TEditionmedia::BitBtn6Click()
@@ -675,64 +545,13 @@ void TEditionmedia::BitBtn6Click()
         QStringLiteral("Videos|*.AVI;*.MKV;*.MOV;*.MP4;*.3GP;*.RMVB;*.WMV;*.M2TS;*.OGV;*.AV;*.DIVX;*.MPG;*.F4V;*.FLV;"
                        "*.WM;*.SWF;*.XVID|Documents|*.DOC;*.DOCX;*.XLS;*.XLSX;*.TXT;*.PDF;*.EPUB;*.MOBI;*.RTF;*.AZW;"
                        "*.ODT;*.ODS|Images|*.JPG;*.JPEG;*.BMP;*.PNG;*.TIFF;*.GIF;*.PSD;*.XCF|Tous les fichiers|*.*"));
-    if (choisi.isEmpty() || !QFileInfo::exists(choisi))
-        return;
-    CheminNomFichier = choisi;
-    ValeurNomFichier = VersCheminStocke(choisi);
-    if (ValeurNomFichier.startsWith(kPrefixeCheminBase)) {
-        Edit3->setText(ValeurNomFichier.mid(kPrefixeCheminBase.size()));
-        Edit3->setToolTip(QStringLiteral("Ceci est un chemin relatif vers le fichier"));
-    } else {
-        Edit3->setText(choisi);
-        Edit3->setToolTip(choisi);
-    }
+    Fichier->Choisir(choisi);
 }
 
 void TEditionmedia::Edit3DblClick()
 {
-    if (!Edit3->isEnabled() || Edit3->text().isEmpty())
-        return;
-    if (QFileInfo::exists(CheminNomFichier))
-        OuvrirFichierBureau(CheminNomFichier);
-    else
-        MyShowWarning(QStringLiteral("Fichier introuvable"));
-}
-
-void TEditionmedia::Image1Click()
-{
-    if (ModeConsultation)
-        return;
-    const QString choisi = ChoisirFichierOuvrir(this, QString(), QStringLiteral("Fichiers images|*.PNG; *.JPG; *.JPEG"));
-    if (choisi.isEmpty()) {
-        if (MyMessageDialog(QStringLiteral("Attention"), QStringLiteral("Voulez-vous supprimer l'image actuelle ?"),
-                            dtWarning, {mbYes, mbNo}, {QStringLiteral("Oui"), QStringLiteral("Non")}, mbNo)
-            == mrYes) {
-            m_visuel = OctetsImage(QStringLiteral("nophoto"));
-            Image1->SetImage(ImageEnregistree(QStringLiteral("nophoto")));
-        }
-        return;
-    }
-    if (!QFileInfo::exists(choisi))
-        return;
-    if (TailleFichier(choisi) > 1099999) {
-        MyShowError(QStringLiteral("Le fichier image est trop volumineux (taille maxi : 1Mo)"));
-        return;
-    }
-    if (!ImageValide(choisi)) {
-        MyShowError(QStringLiteral("Le fichier n'est pas une image correspondant à son extension"));
-        return;
-    }
-    QFile f(choisi);
-    QPixmap image;
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray octets = f.readAll();
-    if (!image.loadFromData(octets)) {
-        MessageSimple(QStringLiteral("Erreur de lecture de l'image :") + choisi);
-        return;
-    }
-    m_visuel = octets;
-    Image1->SetImage(image);
+    if (Edit3->isEnabled() && !Edit3->text().isEmpty())
+        Fichier->Ouvrir();
 }
 
 void TEditionmedia::BitBtn12Click()

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "common/fenetreedition.h"
+#include "common/fichierlie.h"
+#include "common/grilleliens.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 
 class GrilleTexte;
 class QCheckBox;
@@ -19,7 +21,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class RequeteSql;
-class VueImage;
+class BoiteImage;
 
 class TEditionmedia : public FenetreEdition {
     Q_OBJECT
@@ -33,8 +35,6 @@ public:
     qint64 IdPret = 0;
     qint64 IdAuteur = 0;
     bool LiensModifies = false;
-    QString CheminNomFichier;   // the linked file's real path
-    QString ValeurNomFichier;   // what nom_fichier stores (absolute, or behind the collection prefix)
     QString TexteRecherche;     // words handed to a search engine
 
     QTabWidget* PageControl1 = nullptr;
@@ -42,7 +42,7 @@ public:
     QWidget* TabSheet2 = nullptr;   // "Contenu"
     QWidget* TabSheet3 = nullptr;   // "Compléments"
 
-    VueImage* Image1 = nullptr;
+    BoiteImage* Image1 = nullptr;
     QLineEdit* Edit1 = nullptr;    // nom (title)
     QLineEdit* Edit2 = nullptr;    // url
     QLineEdit* Edit3 = nullptr;    // linked file, as shown
@@ -90,8 +90,11 @@ public:
     QPushButton* Button2 = nullptr;    // "Annuler"
     QMenu* PopupMenu1 = nullptr;
 
+    // The linked file: its real path (CheminNomFichier) and what nom_fichier
+    // stores (ValeurNomFichier), shown in Edit3.
+    std::unique_ptr<FichierLie> Fichier;
+
     void Button1Click();
-    void Image1Click();
     void CheckBox7Click();
     void BitBtn6Click();
     void Edit3DblClick();
@@ -115,13 +118,14 @@ private:
     void LierChampsMedia(RequeteSql& q);
     void Choisir(QLineEdit* boite);
     void Oublier(qint64& id);
-    void AjouterLien(GrilleTexte* grille, const QString& table, int genreAjout);
-    void RetirerLien(GrilleTexte* grille);
+    void AjouterLienMedia(GrilleTexte* grille, const SqlLiens& sql);
+    void RetirerLienMedia(GrilleTexte* grille);
     void ChercherSurLeWeb(QPushButton* bouton, const QString& mots);
 
     QList<QLineEdit*> m_edits;     // every one-line box of the form
     QList<QCheckBox*> m_cases;     // every check box of the form
-    QByteArray m_visuel;           // the bytes the picture column receives on save
+    const SqlLiens m_balises = LiensBalises(2);
+    const SqlLiens m_techniques = LiensTechniques(2);
 };
 
 extern TEditionmedia* Editionmedia;

@@ -4,6 +4,8 @@
 #include "common/basedonnees.h"
 #include "common/garde.h"
 #include "common/grille.h"
+#include "common/inventaire.h"
+#include "common/parcours.h"
 #include "dialogs/omdialogs.h"
 #include "inventory/unit_editionmedia.h"
 
@@ -14,7 +16,7 @@
 TInventairemedias* Inventairemedias = nullptr;
 
 namespace {
-const QString kLimite = QStringLiteral("100000");
+const QString kLimite = QString::number(kLignesMaxListe);
 const QString kSelection = QStringLiteral(
     "SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,medias.isImport as isImport from medias "
     "LEFT OUTER JOIN auteurs ON medias.id_auteur=auteurs.id");
@@ -60,28 +62,16 @@ void TInventairemedias::RemplirGrille()
     const int n = RemplirSelonRecherche(kSelection + QStringLiteral(" ") + fin, filtre + fin,
                                         {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("nom_auteur"),
                                          QStringLiteral("isImport")});
-    // Only the integer 1 marks an imported row, drawn in grey.
-    StringGrid1->BeginUpdate();
-    for (int r = 1; r <= n; ++r) {
-        const bool importe = StringGrid1->Cells(3, r) == QLatin1String("1");
-        StringGrid1->SetCells(3, r, importe ? QStringLiteral("1") : QStringLiteral("0"));
-        StringGrid1->SetGrisee(r, importe);
-    }
-    StringGrid1->EndUpdate();
-    QString texte = TexteRecherche.isEmpty()
-                        ? QString::number(n) + QStringLiteral(" documentation(s) enregistrée(s)  ")
-                        : QStringLiteral("Résultat de la recherche : ") + QString::number(n)
-                              + QStringLiteral(" documentation(s)  ");
-    if (n > 99999)
-        texte += QStringLiteral("- liste tronquée, affinez la recherche  ");
-    Label1->setText(texte);
+    MarquerImports(StringGrid1, 3);
+    Label1->setText(LigneDeCompte(n, !TexteRecherche.isEmpty(), QStringLiteral(" documentation(s) enregistrée(s)  "),
+                                  QStringLiteral(" documentation(s)  ")));
 }
 
 void TInventairemedias::BitBtn4Click()
 {
     DemanderRechercheEtendue(QStringLiteral("Rechercher un document :"),
                              QStringLiteral("Rechercher également dans la description et le nom de l'auteur"),
-                             RechercheEtendue);
+                             RechercheEtendue, 440, 380, 380);
 }
 
 void TInventairemedias::BitBtn1Click()
@@ -90,12 +80,10 @@ void TInventairemedias::BitBtn1Click()
     Editionmedia->ShowModal();
 }
 
-void TInventairemedias::Editer(const QString& id)
+// The selected document in the editor, whose arrows walk the list from there.
+void TInventairemedias::Editer(const QString&)
 {
-    Editionmedia->DefinirModeEdition();
-    Editionmedia->SansNavigation();
-    Editionmedia->IdMedia = id.toLongLong();
-    Editionmedia->ShowModal();
+    ParcourirListe(StringGrid1, Editionmedia);
 }
 
 bool TInventairemedias::Supprimer(qint64 id, const QString& nom)

@@ -4,7 +4,8 @@
 #include "app/unit_principal.h"
 #include "common/grille.h"
 #include "common/images.h"
-#include "common/vueimage.h"
+#include "common/outils.h"
+#include "common/boiteimage.h"
 #include "dialogs/omdialogs.h"
 #include "inventory/unit_editionmedia.h"
 #include "inventory/unit_inventairemedias.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -303,6 +305,7 @@ private slots:
         QTest::newRow("point") << "12.50" << "12.50";
         QTest::newRow("lettres écartées") << "1a2b,5 " << "12,5";
         QTest::newRow("deux séparateurs") << "1,2,3" << "0";
+        QTest::newRow("vide") << "" << "0";
     }
     void valeurDAchat()
     {
@@ -310,10 +313,13 @@ private slots:
         QFETCH(QString, stocke);
         ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom,valeur_achat) VALUES (7,'Stars of Magic','')")});
         dansEditeur(QStringLiteral("Stars of Magic"), [&] {
-            Editionmedia->activateWindow();
-            Editionmedia->Edit5->setFocus();
+            // Focus changes are not delivered to an offscreen window: the box is
+            // entered and left by the events themselves.
+            QFocusEvent entree(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(Editionmedia->Edit5, &entree);
             QTest::keyClicks(Editionmedia->Edit5, tape);
-            Editionmedia->Edit4->setFocus();
+            QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(Editionmedia->Edit5, &sortie);
             Editionmedia->Button1->click();
         });
         QCOMPARE(ligne(7, QStringLiteral("valeur_achat")).value(0).toString(), stocke);
@@ -511,7 +517,7 @@ private slots:
             Scenario::CheminSuivant(chemin);
             Editionmedia->BitBtn6->click();
             montre = Editionmedia->Edit3->text();
-            bulle = Editionmedia->Edit3->toolTip();
+            bulle = TexteDeBulle(Editionmedia->Edit3->toolTip());
             Editionmedia->BitBtn13->click();
             Editionmedia->Button1->click();
         });
@@ -541,7 +547,7 @@ private slots:
         QColor couleur;
         dansEditeur(QStringLiteral("Stars of Magic"), [&] {
             montre = Editionmedia->Edit3->text();
-            bulle = Editionmedia->Edit3->toolTip();
+            bulle = TexteDeBulle(Editionmedia->Edit3->toolTip());
             couleur = Editionmedia->Edit3->palette().color(QPalette::Text);
             Editionmedia->BitBtn13->click();
             Editionmedia->Button1->click();

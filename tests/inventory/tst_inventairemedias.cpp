@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Soutien;
 
@@ -25,6 +27,38 @@ GrilleTexte* grille() { return Inventairemedias->StringGrid1; }
 QString fichier() { return FormPrincipal->FichierCollection; }
 
 int ligneDe(const QString& titre) { return int(Colonne(grille(), 1).indexOf(titre)) + 1; }
+
+// Runs one step inside each showing of the documentation editor, in order (a walk
+// is a chain of showings); a showing beyond the last step is closed unsaved.
+class Marche : public QObject {
+public:
+    explicit Marche(QList<std::function<void()>> etapes) : m_etapes(std::move(etapes))
+    {
+        Editionmedia->installEventFilter(this);
+    }
+    ~Marche() override { Editionmedia->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            std::function<void()> f = m_etapes.isEmpty() ? std::function<void()>([] { Editionmedia->reject(); })
+                                                         : m_etapes.takeFirst();
+            QTimer::singleShot(0, Editionmedia, f);
+        }
+        return false;
+    }
+
+private:
+    QList<std::function<void()>> m_etapes;
+};
+
+// What a showing of the editor shows: the title and which arrows are offered.
+QString vu()
+{
+    return Editionmedia->Edit1->text() + (Editionmedia->BitBtn14->isVisible() ? QStringLiteral(" <") : QString())
+           + (Editionmedia->BitBtn3->isVisible() ? QStringLiteral(" >") : QString());
+}
 } // namespace
 
 class TestInventaireMedias : public QObject {
@@ -128,7 +162,13 @@ private slots:
         semer();
         QStringList trouves;
         QString compte;
-        SurCaseDeSaisie([etendue](QCheckBox* c) { c->setChecked(etendue); });
+        QList<int> largeurs;
+        QString libelle;
+        SurCaseDeSaisie([&](QCheckBox* c) {
+            c->setChecked(etendue);
+            libelle = c->text();
+            largeurs = {c->parentWidget()->width(), c->parentWidget()->findChild<QLineEdit*>()->width(), c->width()};
+        });
         dansInventaire([&] {
             Scenario::RepondreAvecSaisie(mrOk, texte);
             Inventairemedias->BitBtn4->click();
@@ -140,6 +180,8 @@ private slots:
         QCOMPARE(compte, QStringLiteral("Résultat de la recherche : %1 documentation(s)  ").arg(attendus.size()));
         const Scenario::AppelDialogue prompt = Scenario::Dialogues().value(0);
         QCOMPARE(prompt.texte, QStringLiteral("Rechercher un document :"));
+        QCOMPARE(libelle, QStringLiteral("Rechercher également dans la description et le nom de l'auteur"));
+        QCOMPARE(largeurs, (QList<int>{440, 380, 380}));
         QCOMPARE(prompt.legendes, (QStringList{"Annuler", "Rechercher"}));
     }
 
@@ -163,6 +205,125 @@ private slots:
         QStringList apresBarre;
         dansInventaire([&] { apresBarre = Colonne(grille(), 1); });
         QCOMPARE(apresBarre, (QStringList{"Expert at the card table", "Revolutionary Card Technique"}));
+    }
+
+
+    void cinqDocuments()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom,isImport) VALUES (1,'A',1),(2,'B',1),(3,'C',1),"
+                                          "(4,'D',1),(5,'E',1)")});
+    }
+
+    // The arrows save and walk the list; the first row offers only "next", the
+    // last only "previous"; "Annuler" ends the walk on the row it was on.
+    void marcheAvecAnnulerAuMilieu()
+    {
+        cinqDocuments();
+        QStringList vus;
+        int selection = -1;
+        {
+            const auto suivant = [&] {
+                vus << vu();
+                Editionmedia->BitBtn3->click();
+            };
+            Marche marche({suivant, suivant, [&] {
+                               vus << vu();
+                               Editionmedia->Button2->click();
+                           }});
+            dansInventaire([&] {
+                grille()->SetRow(1);
+                Inventairemedias->BitBtn3->click();
+                selection = grille()->Row();
+            });
+        }
+        QCOMPARE(vus, (QStringList{"A >", "B < >", "C < >"}));
+        QCOMPARE(selection, 3);
+        // A and B were saved by their arrow (and lost their import mark); C was not.
+        QCOMPARE(Lire(fichier(), QStringLiteral("SELECT nom,isImport FROM medias ORDER BY id")),
+                 (QList<QVariantList>{{"A", 0}, {"B", 0}, {"C", 1}, {"D", 1}, {"E", 1}}));
+    }
+
+    void marcheJusquAuBoutPuisRetour()
+    {
+        cinqDocuments();
+        QStringList vus;
+        {
+            const auto suivant = [&] {
+                vus << vu();
+                Editionmedia->BitBtn3->click();
+            };
+            const auto precedent = [&] {
+                vus << vu();
+                Editionmedia->BitBtn14->click();
+            };
+            Marche marche({suivant, suivant, suivant, suivant, precedent, [&] {
+                               vus << vu();
+                               Editionmedia->Button1->click();
+                           }});
+            dansInventaire([&] {
+                grille()->SetRow(1);
+                Inventairemedias->BitBtn3->click();
+            });
+        }
+        QCOMPARE(vus, (QStringList{"A >", "B < >", "C < >", "D < >", "E <", "D < >"}));
+    }
+
+    // A save refused for a duplicate title keeps the editor open; its arrow flag
+    // stays set, so "Annuler" still moves the walk on to the next row.
+    void sauvegardeRefuseeDansUneMarche()
+    {
+        cinqDocuments();
+        QStringList vus;
+        QString erreur;
+        {
+            Marche marche({[&] {
+                               vus << vu();
+                               Editionmedia->Edit1->setText(QStringLiteral("a"));
+                               Editionmedia->BitBtn3->click();
+                               erreur = Scenario::Dialogues().value(0).texte;
+                               vus << vu();
+                               Editionmedia->Button2->click();
+                           },
+                           [&] {
+                               vus << vu();
+                               Editionmedia->Button2->click();
+                           }});
+            dansInventaire([&] {
+                grille()->SetRow(2);
+                Inventairemedias->BitBtn3->click();
+            });
+        }
+        QCOMPARE(erreur, QStringLiteral("Un média portant ce nom existe déjà !"));
+        QCOMPARE(vus, (QStringList{"B < >", "a < >", "C < >"}));
+        QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT nom FROM medias WHERE id=2")).toString(),
+                 QStringLiteral("B"));
+    }
+
+    // With a search in force, a record renamed out of it leaves the list: the walk
+    // goes on from the same row number in the refilled list.
+    void marcheAvecRechercheQuiPerdUneLigne()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom) VALUES (1,'Card 1'),(2,'Card 2'),(3,'Card 3'),"
+                                          "(4,'Card 4')")});
+        QStringList vus;
+        {
+            Marche marche({[&] {
+                               vus << vu();
+                               Editionmedia->Edit1->setText(QStringLiteral("Pièce"));
+                               Editionmedia->BitBtn3->click();
+                           },
+                           [&] {
+                               vus << vu();
+                               Editionmedia->Button2->click();
+                           }});
+            dansInventaire([&] {
+                Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("card"));
+                Inventairemedias->BitBtn4->click();
+                grille()->SetRow(2);
+                Inventairemedias->BitBtn3->click();
+            });
+        }
+        QCOMPARE(vus, (QStringList{"Card 2 < >", "Card 4 <"}));
     }
 
     void suppression_data()
