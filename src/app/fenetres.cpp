@@ -6,6 +6,8 @@
 #include "collection/unit_optimizedatabase.h"
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
+#include "inventory/unit_editionmateriel.h"
+#include "inventory/unit_inventairemateriel.h"
 #include "inventory/unit_editionmedia.h"
 #include "inventory/unit_importcsv.h"
 #include "inventory/unit_visualisationmateriel.h"
@@ -57,6 +59,8 @@ void CreerFenetres()
     editfournisseur = new Teditfournisseur;             // 10
     Gestioncontacts = new TGestioncontacts;             // 11
     editioncontact = new Teditioncontact;               // 12
+    Inventairemateriel = new TInventairemateriel;       // 13
+    Editionmateriel = new TEditionmateriel;             // 14
     recherchesql = new Trecherchesql;                   // 15
     Inventairemedias = new TInventairemedias;           // 16
     Editionmedia = new TEditionmedia;                   // 17

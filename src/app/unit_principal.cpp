@@ -28,6 +28,7 @@
 #include "inventory/unit_inventairecomptabledocs.h"
 #include "inventory/unit_importcsvmateriel.h"
 #include "inventory/unit_importdemassez.h"
+#include "inventory/unit_inventairemateriel.h"
 #include "inventory/unit_inventairemedias.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_exportationcontacts.h"
@@ -237,6 +238,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
     Brancher(QStringLiteral("MenuItem14"), [] { Inventairemedias->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem9"), [] { Inventairemateriel->ShowModal(); });
     Brancher(QStringLiteral("MenuItem60"), [] { Export->ShowModal(); });
     Brancher(QStringLiteral("MenuItem61"), [] { Import->ShowModal(); });
     Brancher(QStringLiteral("MenuItem17"), [] { VisualisationMateriel->ShowModal(); });

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -31,16 +32,21 @@ QPixmap decoder(const QByteArray& octets, QString& erreur)
 
 BoiteImage::BoiteImage(QWidget* parent, const QString& placeholder) : VueImage(parent), m_placeholder(placeholder)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
     SetAgrandir(true);
     MontrerPlaceholder();
     Sur(this, &VueImage::Clic, this, [this] {
         if (!m_lectureSeule)
             Choisir();
     });
+}
+
+void BoiteImage::paintEvent(QPaintEvent* e)
+{
+    {
+        QPainter fond(this);
+        fond.fillRect(rect(), Qt::black);
+    }
+    VueImage::paintEvent(e);
 }
 
 void BoiteImage::MontrerPlaceholder()

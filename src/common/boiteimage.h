@@ -42,6 +42,9 @@ public:
     // What a click does unless read-only: the picture chooser.
     void Choisir();
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     QString m_placeholder;
     QByteArray m_octets;

@@ -11,7 +11,9 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -227,4 +229,17 @@ void FenetreEdition::MontrerFleches()
     m_flechePrecedente->setEnabled(APrecedent);
     m_flecheSuivante->setVisible(ASuivant);
     m_flecheSuivante->setEnabled(ASuivant);
+    // Shown while the window itself is being shown, they must still get their place.
+    if (layout())
+        layout()->activate();
+}
+
+QPlainTextEdit* FenetreEdition::MemoFiche(QWidget* parent, const QString& nom)
+{
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(nom);
+    m->setTabChangesFocus(false);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setFont(QFont(QStringLiteral("Arial")));
+    return m;
 }

@@ -32,6 +32,7 @@ class QTabWidget;
 class QVBoxLayout;
 class QFormLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class RequeteSql;
 
@@ -132,6 +133,8 @@ protected:
     static GrilleTexte* GrilleDeLiens(QWidget* parent, const QString& nom, const QStringList& titres);
     // Shows or hides (and enables or disables) the tabs holding `onglets`.
     static void MontrerOnglets(QTabWidget* pages, std::initializer_list<QWidget*> onglets, bool visibles);
+    // A memo of a record: vertical scroll bar, the Tab key types a tab, font Arial.
+    static QPlainTextEdit* MemoFiche(QWidget* parent, const QString& nom);
     // The picture button that opens the address typed beside it.
     static QPushButton* BoutonVisiterSite(QWidget* parent, const QString& nom, const QString& image);
     static void LierChamps(RequeteSql& q, std::span<const ChampFiche> champs, const QList<QLineEdit*>& boites);

@@ -38,7 +38,7 @@ public:
     virtual void BitBtn4Click();
     virtual void BitBtn1Click() = 0;
     // Opens the editor on the selected record, if any.
-    void BitBtn3Click();
+    virtual void BitBtn3Click();
     // Deletes the selected record, if any, then selects the row above it.
     void BitBtn2Click();
 

@@ -6,6 +6,7 @@
 #include "common/garde.h"
 #include "common/grille.h"
 #include "common/remplissage.h"
+#include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
 #include "reference/unit_gestioncontacts.h"
 
@@ -248,12 +249,17 @@ void Teditioncontact::StringGrid5DblClick()
     OuvrirRoutineEnConsultation(StringGrid5->Cells(0, StringGrid5->Row()).toLongLong());
 }
 
-// The equipment editor is not part of the program yet. When it joins, this shows it
-// read-only on `idMateriel`, without navigation, with its borrower button hidden
-// while it is open (the borrower is this contact).
+// The equipment editor shows the item read-only, without navigation; its borrower
+// button stays hidden meanwhile (the borrower is this contact), and comes back
+// whatever happens in the editor.
 void Teditioncontact::OuvrirMaterielEnConsultation(qint64 idMateriel)
 {
-    Q_UNUSED(idMateriel);
+    Editionmateriel->BitBtn9->hide();
+    const auto retour = qScopeGuard([] { Editionmateriel->BitBtn9->show(); });
+    Editionmateriel->DefinirModeConsultation();
+    Editionmateriel->SansNavigation();
+    Editionmateriel->IdMateriel = idMateriel;
+    Editionmateriel->ShowModal();
 }
 
 // The documentation editor shows the document read-only, without navigation; its

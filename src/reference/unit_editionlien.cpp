@@ -41,11 +41,7 @@ TEditionlien::TEditionlien()
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(255);
     BitBtn12 = BoutonVisiterSite(this, QStringLiteral("BitBtn12"), QStringLiteral("web"));
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setTabChangesFocus(false);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(QFont(QStringLiteral("Arial")));
+    Memo1 = MemoFiche(this, QStringLiteral("Memo1"));
 
     CreerFleches(QStringLiteral("BitBtn14"), QStringLiteral("BitBtn3"), [this] { Button1Click(); });
     BitBtn14 = FlechePrecedente();
