@@ -44,6 +44,8 @@
 #include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesql.h"
 #include "reference/unit_recherchesqlauteur.h"
+#include "repertoire/unit_editionfichetechnique.h"
+#include "repertoire/unit_gestionfichestechniques.h"
 
 void CreerFenetres()
 {
@@ -89,6 +91,8 @@ void CreerFenetres()
     ImportCSVMateriel = new TImportCSVMateriel;         // 53
     Export = new TExport;                               // 54
     Import = new TImport;                               // 55
+    GestionFichesTechniques = new TGestionFichesTechniques; // 56
+    Editionfichetechnique = new TEditionfichetechnique; // 57
     Gestionmoteursderecherche = new TGestionmoteursderecherche; // 58
     Editionmoteurderecherche = new TEditionmoteurderecherche; // 59
 }

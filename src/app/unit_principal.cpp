@@ -39,6 +39,7 @@
 #include "reference/unit_gestionmoteursderecherche.h"
 #include "reference/unit_gestionrangements.h"
 #include "reference/unit_gestiontechniques.h"
+#include "repertoire/unit_gestionfichestechniques.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -256,6 +257,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem59"), [] { ImportCSVMateriel->ShowModal(); });
     Brancher(QStringLiteral("MenuItem56"), [] { ImportCSV->ShowModal(); });
     Brancher(QStringLiteral("MenuItem53"), [] { Importdemasse->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem62"), [] { GestionFichesTechniques->ShowModal(); });
 }
 
 void TFormPrincipal::EtatCollectionOuverte()

@@ -47,6 +47,19 @@ void FenetreListe::DemanderRecherche(const QString& question)
     RafraichirEnGardantLaLigneOuLaDerniere();
 }
 
+void FenetreListe::DemanderRecherche(const QString& question, int largeurPanneau, int largeurSaisie)
+{
+    QLineEdit* edit = nullptr;
+    std::unique_ptr<QFrame> panneau(PanneauSaisie(largeurPanneau, edit));
+    edit->resize(largeurSaisie, edit->height());
+    if (PoserRecherche(question, panneau.get()))
+        TexteRecherche = edit->text();
+    else
+        TexteRecherche.clear();
+    panneau.reset();
+    RafraichirEnGardantLaLigneOuLaDerniere();
+}
+
 bool FenetreListe::PoserRecherche(const QString& question, QWidget* saisie)
 {
     return MyMessageDialog(QStringLiteral("Recherche ..."), question, dtSearch, {mbCancel, mbOK},

@@ -31,6 +31,8 @@ public:
     // The search prompt with the list's own question; refills and keeps the row
     // (limited to the last row).
     void DemanderRecherche(const QString& question);
+    // The same prompt with a panel of the list's own width around a narrower edit box.
+    void DemanderRecherche(const QString& question, int largeurPanneau, int largeurSaisie);
     // The short search prompt (a lone edit box, no panel): refills without
     // restoring the selected row.
     void DemanderRechercheCourte(const QString& question);

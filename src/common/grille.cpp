@@ -127,7 +127,7 @@ QVariant ModeleGrille::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const int ligne = index.row() + 1;
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
         return Cellule(index.column(), ligne);
     if (role == Qt::ForegroundRole && Grisee(ligne))
         return QBrush(QColor(0x80, 0x80, 0x80));
@@ -141,6 +141,27 @@ QVariant ModeleGrille::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal)
         return Cellule(section, 0);
     return {};
+}
+
+Qt::ItemFlags ModeleGrille::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeleGrille::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!m_editable || !index.isValid() || role != Qt::EditRole)
+        return false;
+    const int ligne = index.row() + 1;
+    const QString texte = value.toString();
+    if (texte == Cellule(index.column(), ligne))
+        return true;
+    SetCellule(index.column(), ligne, texte);
+    emit CelluleEditee(index.column(), ligne);
+    return true;
 }
 
 void ModeleGrille::Signaler()
@@ -481,6 +502,7 @@ GrilleTexte::GrilleTexte(QWidget* parent) : QTableView(parent), m_modele(new Mod
                 m_row = courant.row() + 1;
                 emit RowChanged(m_row);
             });
+    connect(m_modele, &ModeleGrille::CelluleEditee, this, &GrilleTexte::CelluleEditee);
     // A model reset replaces the selection model's state: put the current row back.
     connect(m_modele, &QAbstractItemModel::modelReset, this, [this] { Reajuster(); });
 }
@@ -529,7 +551,14 @@ void GrilleTexte::SynchroniserVue()
 {
     m_synchro = true;
     if (m_row >= 1) {
-        const QModelIndex i = m_modele->index(m_row - 1, 0);
+        // A grid typed into keeps its current cell on a visible column.
+        int col = 0;
+        if (m_modele->flags(m_modele->index(m_row - 1, 0)) & Qt::ItemIsEditable) {
+            col = currentIndex().isValid() ? currentIndex().column() : 0;
+            while (col < ColCount() - 1 && isColumnHidden(col))
+                ++col;
+        }
+        const QModelIndex i = m_modele->index(m_row - 1, col);
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selectionModel()->clear();
@@ -562,6 +591,14 @@ void GrilleTexte::LibererLignes()
     selectionModel()->clear();
     m_synchro = false;
     m_row = ligne;
+}
+
+void GrilleTexte::SetEditable(bool editable)
+{
+    m_modele->SetEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
 }
 
 void GrilleTexte::SetColonneCachee(int col, bool cachee) { setColumnHidden(col, cachee); }

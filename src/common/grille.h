@@ -113,6 +113,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    void SetEditable(bool editable) { m_editable = editable; }
 
     // Grid numbering (row 0 = titles).
     int Lignes() const { return m_lignes; }
@@ -159,6 +162,10 @@ private:
     std::vector<bool> m_grises;               // per row
     int m_miseAJour = 0;
     bool m_modifie = false;
+    bool m_editable = false;
+
+signals:
+    void CelluleEditee(int col, int ligne);
 };
 
 class GrilleTexte : public QTableView {
@@ -204,12 +211,16 @@ public:
     // columns and the selected row number, which the next fill puts back (within
     // its rows). For a list whose window is hidden and refills when shown.
     void LibererLignes();
+    // Cells typed into in place (a double click or a key starts); CelluleEditee
+    // follows each change the user makes.
+    void SetEditable(bool editable);
 
     ModeleGrille* Modele() const { return m_modele; }
 
 signals:
     void DoubleClic();          // double click on a data row
     void RowChanged(int ligne);
+    void CelluleEditee(int col, int ligne);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <stdexcept>
 
 const QString kPrefixeCheminBase = QStringLiteral("%%DATABASE_PATH%%\\");
@@ -204,4 +205,16 @@ QString TexteDeBulle(const QString& bulle)
     t.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
     t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return t;
+}
+
+QString CouperOctetsUtf8(const QString& texte, int octets)
+{
+    const QByteArray utf8 = texte.toUtf8();
+    if (utf8.size() <= octets)
+        return texte;
+    int fin = std::max(octets, 0);
+    // Continuation bytes are 10xxxxxx: step back to the first byte of the character.
+    while (fin > 0 && (uchar(utf8[fin]) & 0xC0) == 0x80)
+        --fin;
+    return QString::fromUtf8(utf8.left(fin));
 }

@@ -34,3 +34,7 @@ QString TexteDeBulle(const QString& bulle);
 // Compares two names the way SQLite's NOCASE collation does: only A-Z and a-z fold.
 bool EgalSansCasseAscii(const QString& a, const QString& b);
 QString MajusculesAscii(const QString& texte);
+
+// The longest start of `texte` whose UTF-8 form holds at most `octets` bytes; a cut
+// that would fall inside a character moves back to that character's start.
+QString CouperOctetsUtf8(const QString& texte, int octets);

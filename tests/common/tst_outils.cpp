@@ -121,6 +121,33 @@ private slots:
         QCOMPARE(VersCheminReel(QStringLiteral("%%database_path%%\\a"), dossier), QStringLiteral("%%database_path%%\\a"));
     }
 
+    // Byte limits cut the UTF-8 form, moving back to a character's first byte.
+    void couperOctetsUtf8_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("octets");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("court") << "abc" << 25 << "abc";
+        QTest::newRow("exact") << "abcde" << 5 << "abcde";
+        QTest::newRow("ascii") << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123" << 25 << "ABCDEFGHIJKLMNOPQRSTUVWXY";
+        QTest::newRow("é entier") << "aaaé" << 5 << "aaaé";
+        QTest::newRow("é coupé") << "aaaaé" << 5 << "aaaa";
+        QTest::newRow("euro coupé au 2e octet") << "a€b" << 2 << "a";
+        QTest::newRow("euro coupé au 3e octet") << "a€b" << 3 << "a";
+        QTest::newRow("euro entier") << "a€b" << 4 << "a€";
+        QTest::newRow("hors BMP") << QString::fromUtf8("x\xF0\x9F\x8E\xA9y") << 4 << "x";
+        QTest::newRow("zéro") << "abc" << 0 << "";
+    }
+    void couperOctetsUtf8()
+    {
+        QFETCH(QString, texte);
+        QFETCH(int, octets);
+        QFETCH(QString, attendu);
+        const QString r = CouperOctetsUtf8(texte, octets);
+        QCOMPARE(r, attendu);
+        QVERIFY(r.toUtf8().size() <= octets || r == texte);
+    }
+
     void compterEtDernierePosition()
     {
         QCOMPARE(DernierePosition(QStringLiteral("-"), QStringLiteral("a-b-c")), 4);

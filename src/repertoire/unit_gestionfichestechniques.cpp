@@ -1,0 +1,88 @@
+#include "repertoire/unit_gestionfichestechniques.h"
+
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
+#include "common/grille.h"
+#include "common/groupe.h"
+#include "dialogs/omdialogs.h"
+#include "repertoire/unit_editionfichetechnique.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TGestionFichesTechniques* GestionFichesTechniques = nullptr;
+
+TGestionFichesTechniques::TGestionFichesTechniques()
+    : ListeAvecEditeur({.nom = QStringLiteral("GestionFichesTechniques"),
+                        .caption = QStringLiteral("Inventaire des fiches techniques"),
+                        .titres = {QStringLiteral("ID"), QStringLiteral("Nom de la fiche technique")},
+                        .imageRecherche = QStringLiteral("search"),
+                        .bulleRecherche = QStringLiteral("Rechercher une fiche technique"),
+                        .bulleAjout = QStringLiteral("Ajouter une fiche technique"),
+                        .bulleEdition = QStringLiteral("Editer une fiche technique"),
+                        .bulleSuppression = QStringLiteral("Supprimer une fiche technique")})
+{
+    // Unlike the other lists, leaving by "Fermer" keeps the search for next time.
+    FermerOublieLaRecherche = false;
+    resize(560, 480);
+    StringGrid1->SetColonnesRemplissantLaLargeur(true);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    DisposerBarreEnBas({BitBtn4, BitBtn3, BitBtn1, BitBtn2}, Button1, Label1);
+}
+
+void TGestionFichesTechniques::RemplirGrille()
+{
+    const int n = RemplirSelonRecherche(
+        QStringLiteral("SELECT id,nom from fiches_techniques ORDER By nom"),
+        QStringLiteral("SELECT id,nom from fiches_techniques WHERE (nom LIKE :clausewhere)  ORDER By nom"),
+        {QStringLiteral("id"), QStringLiteral("nom")});
+    if (TexteRecherche.isEmpty())
+        Label1->setText(QString::number(n) + QStringLiteral(" fiche(s) enregistrée(s)  "));
+    else
+        Label1->setText(QStringLiteral("Résultat de la recherche : ") + QString::number(n) + QStringLiteral(" fiche(s)  "));
+}
+
+void TGestionFichesTechniques::BitBtn4Click() { DemanderRecherche(QStringLiteral("Rechercher une fiche :"), 440, 380); }
+
+void TGestionFichesTechniques::BitBtn1Click()
+{
+    Editionfichetechnique->DefinirModeCreation();
+    Editionfichetechnique->ShowModal();
+    RemplirGrille();
+}
+
+void TGestionFichesTechniques::Editer(const QString& id)
+{
+    Editionfichetechnique->DefinirModeEdition();
+    Editionfichetechnique->IdFiche = id.toLongLong();
+    Editionfichetechnique->ShowModal();
+    RemplirGrille();
+}
+
+bool TGestionFichesTechniques::Supprimer(qint64 id, const QString& nom)
+{
+    if (!ConfirmerSuppression(QStringLiteral("Voulez-vous supprimer la fiche ") + nom + QStringLiteral(" ?")))
+        return false;
+    // The soundtracks, the cues, the references and the sheet go together or not at
+    // all: a routine never ends up pointing at a sheet half deleted.
+    EcrireEnGroupe([id] {
+        RequeteSql& q = *BaseCollection->SQLQuery1;
+        const QString instructions[] = {
+            QStringLiteral("DELETE FROM musiques WHERE id_fiche_technique=:id"),
+            QStringLiteral("DELETE FROM cues WHERE id_fiche_technique=:id"),
+            QStringLiteral("UPDATE routines SET fiche_technique_interne=0 WHERE fiche_technique_interne=:id "),
+            QStringLiteral("UPDATE enchainements SET fiche_technique_interne=0 WHERE fiche_technique_interne=:id "),
+            QStringLiteral("DELETE FROM fiches_techniques WHERE id=:id "),
+        };
+        for (const QString& sql : instructions) {
+            q.Close();
+            q.SetSQL(sql);
+            q.ParamEntier(QStringLiteral(":id"), id);
+            q.ExecSQL();
+        }
+        q.Close();
+    });
+    return true;
+}

@@ -1,0 +1,25 @@
+// The technical sheets: list, search by name, add, edit, delete (with their
+// soundtracks, their cues and every routine or sequence that points at them).
+#pragma once
+
+#include "common/listeavecediteur.h"
+
+class QLabel;
+
+class TGestionFichesTechniques : public ListeAvecEditeur {
+    Q_OBJECT
+public:
+    TGestionFichesTechniques();
+
+    QLabel* Label1 = nullptr;   // the count
+
+    void RemplirGrille() override;
+    void BitBtn4Click() override;
+    void BitBtn1Click() override;
+
+protected:
+    void Editer(const QString& id) override;
+    bool Supprimer(qint64 id, const QString& nom) override;
+};
+
+extern TGestionFichesTechniques* GestionFichesTechniques;
