@@ -34,6 +34,13 @@ struct NoeudXML {
 // The document element of `octets` as described above. Throws std::runtime_error
 // when the bytes are beyond the bounds or are not well-formed XML.
 NoeudXML LireDocumentXML(const QByteArray& octets);
+// Its two readers, each alone (the bounds are not checked here). The plain form
+// that the export writes is read straight from the characters, many times faster;
+// the simple reader gives false, and leaves `racine` alone, on anything else (a
+// document type, processing instructions, other encodings, faults), which the
+// general reader, a standard XML parser, then reads or refuses.
+bool LireDocumentXMLSimple(const QByteArray& octets, NoeudXML& racine);
+NoeudXML LireDocumentXMLGeneral(const QByteArray& octets);
 
 // The text of the first child of `noeud` whose name equals `nom` with the letters
 // A-Z folded; the empty text (never a null string) when there is none.

@@ -473,14 +473,24 @@ void TImport::Button2Click()
     sections.materiels = CheckBox1->isChecked();
     sections.medias = CheckBox2->isChecked();
     sections.routines = CheckBox3->isChecked();
+    // The import holds the interface until it ends, so the log is shown in one go
+    // (line by line, the log alone would take longer than the inserts).
+    QStringList lignes;
+    const auto montrer = [&] {
+        if (!lignes.isEmpty())
+            Memo1->appendPlainText(lignes.join(u'\n'));
+        lignes.clear();
+    };
     try {
         // The file as it was read when chosen: it is read once per import.
         ImporterDocumentXML(m_document, sections, CheckBox4->isChecked(),
-                            [this](const QString& ligne) { Memo1->appendPlainText(ligne); });
-        Memo1->appendPlainText(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
+                            [&](const QString& ligne) { lignes.append(ligne); });
+        lignes.append(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
+        montrer();
         OublierFichier();
         BaseCollection->SQLQuery1->Close();
     } catch (const std::exception&) {
+        montrer();
         MyShowError(QStringLiteral("Erreur d'import du fichier XML !"));
     }
 }
