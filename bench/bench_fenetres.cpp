@@ -1,52 +1,44 @@
-// The program's own windows on a generated collection: the contact list, its
-// search, and the record picker narrowing 100,000 candidates, each timed beside
-// the sqlite3 command-line tool running the same statement on the same file.
-//   ombrelis_bench_fenetres FILE [REPETITIONS]
+// The program's own windows on a generated collection, each shown and painted as
+// the user sees it: the contact list, its search, the documentation inventory and
+// the record picker narrowing 100,000 candidates, each timed beside the
+// in-process floor and the sqlite3 tool running the same statement on the same
+// file; then the memory the large lists hold while shown and after they close.
+//   ombrelis_bench_fenetres FILE [REPETITIONS] [FILTRE]
+// FILTRE keeps only the operations whose name holds it (for profiling one window).
+#include "mesures.h"
+
 #include "app/application.h"
 #include "app/fenetres.h"
 #include "app/unit_principal.h"
 #include "collection/unit_ouverture.h"
+#include "common/fenetreliste.h"
 #include "common/grille.h"
+#include "inventory/unit_inventairemedias.h"
 #include "reference/unit_gestioncontacts.h"
 #include "reference/unit_recherchesql.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
+#include <malloc.h>
 
 namespace {
-double mediane(std::vector<double> v)
+// Shows a window as the menu would (its show event fills it) and paints it.
+void montrer(QWidget* w)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    w->show();
+    QApplication::processEvents();
+    w->repaint();
 }
 
-double chrono(const std::function<void()>& f, int repetitions)
+void cacher(QWidget* w)
 {
-    std::vector<double> t;
-    for (int r = 0; r < repetitions; ++r) {
-        QElapsedTimer c;
-        c.start();
-        f();
-        QApplication::processEvents();
-        t.push_back(c.nsecsElapsed() / 1e6);
-    }
-    return mediane(t);
+    w->hide();
+    QApplication::processEvents();
 }
 
-double sqlite3(const QString& fichier, const QString& sql, int repetitions)
-{
-    return chrono([&] {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("sqlite3"), {fichier, sql});
-        p.waitForFinished(-1);
-    }, repetitions);
-}
+const QString kDocuments = QStringLiteral(
+    "SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,medias.isImport as isImport from medias "
+    "LEFT OUTER JOIN auteurs ON medias.id_auteur=auteurs.id ORDER By nom LIMIT 100000");
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,42 +52,99 @@ int main(int argc, char** argv)
     }
     const QString fichier = QString::fromLocal8Bit(argv[1]);
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 7;
+    const QString filtre = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    Banc::Plancher plancher(fichier);
+    if (!plancher.Ouvert())
+        return 2;
     CreerFenetres();
     FormPrincipal->FichierCollection = fichier;
     ConnecterFichier(fichier);
+    FormPrincipal->show();
+    QApplication::processEvents();
 
-    bool ok = true;
-    std::printf("%-40s %8s %12s %12s %8s\n", "opération", "lignes", "Ombrelis (ms)", "sqlite3 (ms)", "rapport");
-    const auto ligne = [&](const char* nom, int lignes, double t, double s) {
-        std::printf("%-40s %8d %12.1f %12.1f %8.2f\n", nom, lignes, t, s, t / s);
-        ok = ok && t <= 1.5 * s;
+    // Memory first, on a program that has not yet shown a large list. Each window
+    // is shown once empty (a search that finds nothing) so that what a window
+    // keeps for its whole run (its polish, its fonts, its drawing buffer) is in
+    // the idle figure and the rows alone are measured.
+    malloc_trim(0);
+    const long avantFenetres = Banc::RssKo();
+    for (FenetreListe* w : {static_cast<FenetreListe*>(Gestioncontacts), static_cast<FenetreListe*>(Inventairemedias)}) {
+        w->TexteRecherche = QStringLiteral("aucun enregistrement ne contient ce texte");
+        montrer(w);
+        cacher(w);
+        w->TexteRecherche.clear();
+    }
+    malloc_trim(0);
+    const long repos = Banc::RssKo();
+    long contactsAffiches = 0, contactsFermes = 0, documentsAffiches = 0, documentsFermes = 0;
+    int nContacts = 0, nDocuments = 0;
+    Gestioncontacts->TexteRecherche.clear();
+    montrer(Gestioncontacts);
+    contactsAffiches = Banc::RssKo() - repos;
+    nContacts = Gestioncontacts->StringGrid1->RowCount() - 1;
+    cacher(Gestioncontacts);
+    contactsFermes = Banc::RssKo() - repos;
+    Inventairemedias->TexteRecherche.clear();
+    montrer(Inventairemedias);
+    documentsAffiches = Banc::RssKo() - repos;
+    nDocuments = Inventairemedias->StringGrid1->RowCount() - 1;
+    cacher(Inventairemedias);
+    documentsFermes = Banc::RssKo() - repos;
+
+    std::printf("Fenêtres affichées et peintes, médiane de %d passages alternés.\n", std::max(repetitions, 5));
+    Banc::EnTete();
+    long n = 0;
+    // Times one operation whose rows end in `n`, unless the filter leaves it out.
+    const auto operation = [&](const char* nom, const QString& sql, const std::function<void()>& programme,
+                               const std::function<void()>& apres = {}) {
+        if (!QString::fromUtf8(nom).contains(filtre))
+            return;
+        const Banc::Resultat r = Banc::Comparer(plancher, fichier, sql, programme, repetitions, apres);
+        Banc::Ligne(nom, n, r, 1.3);
+    };
+    const auto liste = [&](FenetreListe* w) {
+        montrer(w);
+        n = w->StringGrid1->RowCount() - 1;
     };
 
     Gestioncontacts->TexteRecherche.clear();
-    double t = chrono([] { Gestioncontacts->RemplirGrille(); }, repetitions);
-    ligne("liste des contacts", Gestioncontacts->StringGrid1->RowCount() - 1, t,
-          sqlite3(fichier, QStringLiteral("SELECT id,nom from contacts ORDER By nom"), repetitions));
-
+    operation("liste des contacts", QStringLiteral("SELECT id,nom from contacts ORDER By nom"),
+              [&] { liste(Gestioncontacts); }, [] { cacher(Gestioncontacts); });
     Gestioncontacts->TexteRecherche = QStringLiteral("Contact 12");
-    t = chrono([] { Gestioncontacts->RemplirGrille(); }, repetitions);
-    ligne("recherche dans les contacts", Gestioncontacts->StringGrid1->RowCount() - 1, t,
-          sqlite3(fichier, QStringLiteral("SELECT id,nom from contacts WHERE nom LIKE '%Contact 12%' ORDER By nom"),
-                  repetitions));
+    operation("recherche dans les contacts",
+              QStringLiteral("SELECT id,nom from contacts WHERE nom LIKE '%Contact 12%' ORDER By nom"),
+              [&] { liste(Gestioncontacts); }, [] { cacher(Gestioncontacts); });
     Gestioncontacts->TexteRecherche.clear();
+    operation("inventaire des documents (4 colonnes)", kDocuments, [&] { liste(Inventairemedias); },
+              [] { cacher(Inventairemedias); });
 
     recherchesql->RequeteTout = QStringLiteral("SELECT id, nom FROM materiels");
     recherchesql->RequeteRecherche = QStringLiteral("SELECT id, nom FROM materiels WHERE nom LIKE :recherche");
     recherchesql->ChampTri = QStringLiteral("nom");
+    recherchesql->resize(600, 500);
     recherchesql->Edit1->setText(QStringLiteral("Corde"));
-    t = chrono([] { recherchesql->RemplirListe(recherchesql->RequeteRecherche, true); }, repetitions);
-    ligne("sélecteur : filtre sur 100 000 matériels", recherchesql->StringGrid1->RowCount() - 1, t,
-          sqlite3(fichier, QStringLiteral("SELECT id, nom FROM materiels WHERE nom LIKE '%Corde%'  ORDER BY  nom LIMIT 10001"),
-                  repetitions));
-    t = chrono([] { recherchesql->RemplirListe(recherchesql->RequeteTout, false); }, repetitions);
-    ligne("sélecteur : liste complète", recherchesql->StringGrid1->RowCount() - 1, t,
-          sqlite3(fichier, QStringLiteral("SELECT id, nom FROM materiels  ORDER BY  nom LIMIT 10001"), repetitions));
+    recherchesql->show();
+    const auto selecteur = [&](const QString& requete, bool filtrer) {
+        recherchesql->RemplirListe(requete, filtrer);
+        QApplication::processEvents();
+        recherchesql->repaint();
+        n = recherchesql->StringGrid1->RowCount() - 1;
+    };
+    operation("sélecteur : filtre sur les matériels",
+              QStringLiteral("SELECT id, nom FROM materiels WHERE nom LIKE '%Corde%'  ORDER BY  nom LIMIT 10001"),
+              [&] { selecteur(recherchesql->RequeteRecherche, true); });
+    operation("sélecteur : liste complète", QStringLiteral("SELECT id, nom FROM materiels  ORDER BY  nom LIMIT 10001"),
+              [&] { selecteur(recherchesql->RequeteTout, false); });
+    recherchesql->hide();
 
-    std::printf(ok ? "Tout reste sous 1,5 fois le temps de sqlite3.\n"
-                   : "Au moins une opération dépasse 1,5 fois le temps de sqlite3.\n");
-    return ok ? 0 : 1;
+    std::printf("\nMémoire au-dessus du programme au repos (collection ouverte, listes montrées vides une fois,"
+                " ce qui a pris %+.1f Mo) :\n",
+                (repos - avantFenetres) / 1024.0);
+    std::printf("liste des contacts : %d lignes, inventaire des documents : %d lignes\n", nContacts, nDocuments);
+    Banc::Memoire("liste des contacts affichée", contactsAffiches, 25);
+    Banc::Memoire("liste des contacts fermée", contactsFermes, 2);
+    Banc::Memoire("inventaire des documents affiché", documentsAffiches, 25);
+    Banc::Memoire("inventaire des documents fermé", documentsFermes, 2);
+    std::printf("(octets lus par le plancher : %zu)\n", plancher.Octets());
+    return 0;
 }

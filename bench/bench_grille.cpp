@@ -1,16 +1,16 @@
-// Fills a grid with every row of a SELECT on a generated collection and compares
-// the time with the sqlite3 command-line tool running the same SELECT on the same file.
+// Fills a shown grid with every row of a SELECT on a generated collection, painted,
+// and compares the time with the in-process floor (SQLite's C API stepping the
+// same SELECT and reading every column as text) and with the sqlite3 tool; then
+// the memory a 100,000-row list holds while shown and after it is released.
 //   ombrelis_bench_grille FILE [REPETITIONS]
+#include "mesures.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "common/remplissage.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <malloc.h>
 
 namespace {
 struct Cas {
@@ -18,12 +18,6 @@ struct Cas {
     const char* sql;
     QStringList champs;
 };
-
-double mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,46 +40,55 @@ int main(int argc, char** argv)
          {"id", "nom", "description", "id_auteur"}},
     };
 
+    Banc::Plancher plancher(fichier);
+    if (!plancher.Ouvert())
+        return 2;
     ConnexionSql c(QStringLiteral("banc"));
     c.SetDatabaseName(fichier);
     c.Open();
     RequeteSql q(&c);
     GrilleTexte grille;
     grille.SetColCount(4);
+    grille.SetTitres({QStringLiteral("ID"), QStringLiteral("Nom"), QStringLiteral("Texte"), QStringLiteral("Autre")});
     grille.resize(800, 600);
     grille.show();
+    QApplication::processEvents();
+    grille.repaint();
 
-    std::printf("%-26s %10s %12s %10s %8s\n", "liste", "lignes", "grille (ms)", "sqlite3 (ms)", "rapport");
-    bool ok = true;
+    int lignes = 0;
+    const auto remplir = [&](const Cas& k) {
+        q.SetSQL(QString::fromUtf8(k.sql));
+        q.Open();
+        lignes = RemplirGrilleDepuisRequete(&grille, q, k.champs);
+        q.Close();
+        // As on screen: the grid painted with its new rows.
+        QApplication::processEvents();
+        grille.repaint();
+    };
+
+    std::printf("Grille remplie et peinte, médiane de %d passages alternés.\n", std::max(repetitions, 5));
+    Banc::EnTete();
     for (const Cas& k : cas) {
-        std::vector<double> tGrille, tSqlite;
-        int lignes = 0;
-        for (int r = 0; r < repetitions; ++r) {
-            QElapsedTimer t;
-            t.start();
-            q.SetSQL(QString::fromUtf8(k.sql));
-            q.Open();
-            lignes = RemplirGrilleDepuisRequete(&grille, q, k.champs);
-            q.Close();
-            QApplication::processEvents();
-            tGrille.push_back(t.nsecsElapsed() / 1e6);
-
-            QElapsedTimer s;
-            s.start();
-            QProcess p;
-            p.setStandardOutputFile(QProcess::nullDevice());
-            p.start(QStringLiteral("sqlite3"), {fichier, QString::fromUtf8(k.sql)});
-            p.waitForFinished(-1);
-            tSqlite.push_back(s.nsecsElapsed() / 1e6);
-        }
-        const double g = mediane(tGrille), s = mediane(tSqlite);
-        std::printf("%-26s %10d %12.1f %10.1f %8.2f\n", k.nom, lignes, g, s, g / s);
-        ok = ok && g <= 1.5 * s;
+        const Banc::Resultat r = Banc::Comparer(plancher, fichier, QString::fromUtf8(k.sql), [&] { remplir(k); },
+                                                repetitions);
+        Banc::Ligne(k.nom, lignes, r, 1.3);
     }
-    c.Commit();
+
+    // Memory: the grid empty, then holding the contacts, then released.
+    grille.LibererLignes();
+    malloc_trim(0);
+    const long vide = Banc::RssKo();
+    remplir(cas[1]);
+    const long plein = Banc::RssKo();
+    grille.LibererLignes();
+    QApplication::processEvents();
+    const long libere = Banc::RssKo();
+    std::printf("\nMémoire de la grille des contacts (%d lignes, 4 colonnes) au-dessus de la grille vide :\n", lignes);
+    Banc::Memoire("affichée", plein - vide, 25);
+    Banc::Memoire("libérée", libere - vide, 2);
+
     q.Close();
     c.Close();
-    std::printf(ok ? "Toutes les listes restent sous 1,5 fois le temps de sqlite3.\n"
-                   : "Au moins une liste dépasse 1,5 fois le temps de sqlite3.\n");
-    return ok ? 0 : 1;
+    std::printf("(octets lus par le plancher : %zu)\n", plancher.Octets());
+    return 0;
 }

@@ -35,6 +35,14 @@ std::size_t taillePage()
 #endif
 }
 
+#if defined(__linux__)
+#if defined(MADV_POPULATE_WRITE)
+constexpr int kPeuplerEnEcriture = MADV_POPULATE_WRITE;
+#else
+constexpr int kPeuplerEnEcriture = 23;   // Linux 5.14 and later
+#endif
+#endif
+
 std::size_t arrondiPage(std::size_t octets)
 {
     const std::size_t page = taillePage();
@@ -95,6 +103,11 @@ void ZoneMemoire::Redimensionner(std::size_t capacite)
                   : mmap(nullptr, capacite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
+    // The new pages are about to be written: map them in one call rather than by
+    // one fault per page. Older kernels refuse the advice; the pages then come one
+    // fault at a time.
+    if (capacite > m_capacite)
+        madvise(static_cast<char*>(p) + m_capacite, capacite - m_capacite, kPeuplerEnEcriture);
 #else
     void* p = std::realloc(m_p, capacite);
     if (!p)
