@@ -81,6 +81,12 @@ QString FiltreQt(const QString& filtre)
         QStringList motifs;
         for (const QString& motif : parties[i + 1].split(u';', Qt::SkipEmptyParts)) {
             const QString m = motif.trimmed();
+            // "All files": names here often have no extension at all.
+            if (m == QLatin1String("*.*")) {
+                if (!motifs.contains(QStringLiteral("*")))
+                    motifs.append(QStringLiteral("*"));
+                continue;
+            }
             for (const QString& v : {m, m.toLower(), m.toUpper()})
                 if (!motifs.contains(v))
                     motifs.append(v);

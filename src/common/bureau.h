@@ -18,7 +18,7 @@ bool OuvrirDansNavigateur(const QString& adresse);
 // Opens a file with the desktop's default application.
 bool OuvrirFichierBureau(const QString& chemin);
 
-// "Fichiers Ombrelis|*.omb" -> "Fichiers Ombrelis (*.omb *.OMB)"
+// "Fichiers Ombrelis|*.omb" -> "Fichiers Ombrelis (*.omb *.OMB)"; "*.*" -> "*"
 QString FiltreQt(const QString& filtre);
 
 QString ChoisirFichierOuvrir(QWidget* parent, const QString& titre, const QString& filtre,

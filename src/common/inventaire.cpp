@@ -6,6 +6,7 @@
 #include "common/garde.h"
 #include "common/grille.h"
 #include "common/parcours.h"
+#include "dialogs/omdialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -76,3 +77,24 @@ void ListeInventaire::BitBtn4Click()
 void ListeInventaire::BitBtn3Click() { ParcourirListe(StringGrid1, Editeur()); }
 
 void ListeInventaire::Editer(const QString&) { BitBtn3Click(); }
+
+bool ListeInventaire::SupprimerAvecLiens(qint64 id, const QString& compte, const QString& parametre,
+                                         const QString& libre, const QString& enUsage, const QStringList& liens,
+                                         const QString& suppression)
+{
+    RequeteSql& q = *BaseCollection->SQLQuery1;
+    q.ClearSQL();
+    q.SetSQL(compte);
+    q.ParamEntier(parametre, id);
+    q.Open();
+    if (!ConfirmerSuppression(q.ChampEntier(QStringLiteral("nb")) > 0 ? enUsage : libre))
+        return false;
+    q.Close();
+    for (const QString& sql : liens) {
+        q.ClearSQL();
+        ExecuterEtValider(sql, parametre, id);
+    }
+    q.ClearSQL();
+    ExecuterEtValider(suppression, QStringLiteral(":id"), id);
+    return true;
+}

@@ -75,6 +75,13 @@ protected:
     void RemplirInventaire(const QString& tout, const QString& filtre, const QString& filtreEtendu,
                            const QStringList& champs);
     void Editer(const QString& id) override;
+    // The deletion of record `id`: `compte` counts the routines that use it (the
+    // id bound as `parametre`, the count read from "nb"); the question is
+    // `enUsage` when some do, else `libre`. On "Supprimer" each of `liens` (the same
+    // parameter) and then `suppression` (the id bound as ":id") run, each
+    // committed at once. False when the record was kept.
+    bool SupprimerAvecLiens(qint64 id, const QString& compte, const QString& parametre, const QString& libre,
+                            const QString& enUsage, const QStringList& liens, const QString& suppression);
 
 private:
     TextesInventaire m_textes;

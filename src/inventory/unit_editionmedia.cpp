@@ -10,14 +10,12 @@
 #include "common/images.h"
 #include "common/moteurs.h"
 #include "common/outils.h"
+#include "common/referencesfiche.h"
 #include "common/remplissage.h"
 #include "common/saisie.h"
 #include "common/valeurachat.h"
 #include "dialogs/omdialogs.h"
 #include "inventory/unit_inventairemedias.h"
-#include "reference/unit_editfournisseur.h"
-#include "reference/unit_editioncontact.h"
-#include "reference/unit_recherchesql.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -65,16 +63,6 @@ const FicheSql kFiche{
 QString NonNul(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 QString Drapeau(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QPlainTextEdit* Memo(QWidget* parent, const QString& nom)
-{
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(nom);
-    m->setTabChangesFocus(false);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setFont(QFont(QStringLiteral("Arial")));
-    return m;
-}
 
 QPushButton* Bouton(QWidget* parent, const QString& nom, const QString& image, const QString& bulle)
 {
@@ -156,7 +144,7 @@ TEditionmedia::TEditionmedia()
     Edit9 = boite(t1, QStringLiteral("Edit9"), 0);
     BitBtn9 = Bouton(t1, QStringLiteral("BitBtn9"), QStringLiteral("rangement"), QStringLiteral("Infos sur le rangement"));
     BitBtn10 = Bouton(t1, QStringLiteral("BitBtn10"), QStringLiteral("delete"), QStringLiteral("Supprimer le rangement"));
-    Memo1 = Memo(t1, QStringLiteral("Memo1"));
+    Memo1 = MemoFiche(t1, QStringLiteral("Memo1"));
 
     StringGrid1 = GrilleDeLiens(t1, QStringLiteral("StringGrid1"), {QStringLiteral("id"), QStringLiteral("Balises")});
     BitBtn1 = Bouton(t1, QStringLiteral("BitBtn1"), QStringLiteral("add"), QStringLiteral("Ajouter une balise"));
@@ -224,13 +212,13 @@ TEditionmedia::TEditionmedia()
     page1->addLayout(champs, 1);
 
     // ---- "Contenu"
-    Memo2 = Memo(TabSheet2, QStringLiteral("Memo2"));
+    Memo2 = MemoFiche(TabSheet2, QStringLiteral("Memo2"));
     auto* page2 = new QVBoxLayout(TabSheet2);
     page2->addWidget(new QLabel(QStringLiteral("Contenu détaillé :"), TabSheet2));
     page2->addWidget(Memo2, 1);
 
     // ---- "Compléments"
-    Memo3 = Memo(TabSheet3, QStringLiteral("Memo3"));
+    Memo3 = MemoFiche(TabSheet3, QStringLiteral("Memo3"));
     Edit17 = boite(TabSheet3, QStringLiteral("Edit17"), 0);
     BitBtn11 = Bouton(TabSheet3, QStringLiteral("BitBtn11"), QStringLiteral("find"),
                       QStringLiteral("Visualiser la fiche de l'emprunteur"));
@@ -273,11 +261,16 @@ TEditionmedia::TEditionmedia()
     Sur(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     Sur(BitBtn13, &QPushButton::clicked, this, [this] { Edit3DblClick(); });
     Sur(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
-    Sur(BitBtn15, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
-    Sur(BitBtn16, &QPushButton::clicked, this, [this] { BitBtn16Click(); });
-    Sur(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
-    Sur(BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(); });
-    Sur(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
+    Sur(BitBtn15, &QPushButton::clicked, this,
+        [this] { ProposerMoteurs(PopupMenu1, BitBtn15, TexteRecherche, Edit6->text()); });
+    Sur(BitBtn16, &QPushButton::clicked, this,
+        [this] { ProposerMoteurs(PopupMenu1, BitBtn16, TexteRecherche, Edit1->text()); });
+    Sur(BitBtn7, &QPushButton::clicked, this, [this] { VoirFournisseur(IdFournisseur); });
+    Sur(BitBtn11, &QPushButton::clicked, this, [this] { VoirContact(IdPret); });
+    Sur(BitBtn9, &QPushButton::clicked, this, [this] {
+        if (!Edit9->text().isEmpty())
+            MontrerInfosRangement(IdRangement);
+    });
     Sur(BitBtn5, &QPushButton::clicked, this, [this] { Oublier(IdAuteur); });
     Sur(BitBtn8, &QPushButton::clicked, this, [this] { Oublier(IdFournisseur); });
     Sur(BitBtn10, &QPushButton::clicked, this, [this] { Oublier(IdRangement); });
@@ -286,27 +279,17 @@ TEditionmedia::TEditionmedia()
     Sur(BitBtn20, &QPushButton::clicked, this, [this] { AjouterLienMedia(StringGrid5, m_techniques); });
     Sur(BitBtn2, &QPushButton::clicked, this, [this] { RetirerLienMedia(StringGrid1); });
     Sur(BitBtn21, &QPushButton::clicked, this, [this] { RetirerLienMedia(StringGrid5); });
-    for (QLineEdit* e : {Edit6, Edit8, Edit9, Edit17})
-        e->installEventFilter(this);
+    m_references = new ReferencesFiche(this,
+                                       {{Edit6, "auteurs", 3, &IdAuteur},
+                                        {Edit8, "fournisseurs", 5, &IdFournisseur},
+                                        {Edit9, "rangement", 1, &IdRangement},
+                                        {Edit17, "contacts", 4, &IdPret}},
+                                       [this] { return ModeConsultation; }, [this] { AfficherLiens(); });
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Sur(Button2, &QPushButton::clicked, this, [this] {
         BaseCollection->SQLQuery1->Close();
         reject();
     });
-}
-
-bool TEditionmedia::eventFilter(QObject* objet, QEvent* e)
-{
-    // The name boxes are read-only: a click on one opens its picker.
-    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        for (QLineEdit* boite : {Edit6, Edit8, Edit9, Edit17}) {
-            if (objet == boite) {
-                Garder([this, boite] { Choisir(boite); });
-                return true;
-            }
-        }
-    }
-    return FenetreEdition::eventFilter(objet, e);
 }
 
 void TEditionmedia::FormShow()
@@ -403,26 +386,7 @@ void TEditionmedia::ChargerLiens()
 
 void TEditionmedia::AfficherLiens()
 {
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-    const std::tuple<qint64, const char*, QLineEdit*> noms[] = {
-        {IdFournisseur, "SELECT nom from fournisseurs WHERE id=:id", Edit8},
-        {IdRangement, "SELECT nom from rangement WHERE id=:id", Edit9},
-        {IdPret, "SELECT nom from contacts WHERE id=:id", Edit17},
-        {IdAuteur, "SELECT nom from auteurs WHERE id=:id", Edit6},
-    };
-    for (const auto& [id, sql, boite] : noms) {
-        QString nom;
-        if (id != 0) {
-            q.ClearSQL();
-            q.SetSQL(QString::fromUtf8(sql));
-            q.ParamEntier(QStringLiteral(":id"), id);
-            q.Open();
-            if (!q.Eof())
-                nom = q.ChampTexte(QStringLiteral("nom"));
-            q.Close();
-        }
-        boite->setText(nom);
-    }
+    m_references->AfficherNoms();
     Fichier->Verifier();
     MontrerFleches();
 }
@@ -474,36 +438,6 @@ void TEditionmedia::EnregistrerLiens()
     EcrireLiens(StringGrid1, m_balises, IdMedia);
     EcrireLiens(StringGrid5, m_techniques, IdMedia);
     BaseCollection->SQLTransaction1->Commit();
-}
-
-void TEditionmedia::Choisir(QLineEdit* boite)
-{
-    if (ModeConsultation)
-        return;
-    struct Choix {
-        QLineEdit* boite;
-        const char* table;
-        int genre;
-        qint64* id;
-    };
-    const Choix choix[] = {
-        {Edit6, "auteurs", 3, &IdAuteur},
-        {Edit8, "fournisseurs", 5, &IdFournisseur},
-        {Edit9, "rangement", 1, &IdRangement},
-        {Edit17, "contacts", 4, &IdPret},
-    };
-    for (const Choix& c : choix) {
-        if (c.boite != boite)
-            continue;
-        const QString table = QString::fromUtf8(c.table);
-        const qint64 id = recherchesql->SelectionnerAffectation(
-            QStringLiteral("select id,nom from ") + table,
-            QStringLiteral("select id,nom from ") + table + QStringLiteral(" WHERE nom LIKE :recherche"),
-            QStringLiteral("nom"), c.genre, 0);
-        if (id > 0)
-            *c.id = id;
-        AfficherLiens();
-    }
 }
 
 void TEditionmedia::Oublier(qint64& id)
@@ -558,51 +492,4 @@ void TEditionmedia::BitBtn12Click()
 {
     if (!Edit2->text().isEmpty())
         OuvrirDansNavigateur(Edit2->text());
-}
-
-void TEditionmedia::ChercherSurLeWeb(QPushButton* bouton, const QString& mots)
-{
-    TexteRecherche = mots;
-    if (!TexteRecherche.isEmpty())
-        PopupMenu1->popup(bouton->mapToGlobal(QPoint(0, bouton->height())));
-}
-
-void TEditionmedia::BitBtn15Click() { ChercherSurLeWeb(BitBtn15, Edit6->text()); }
-void TEditionmedia::BitBtn16Click() { ChercherSurLeWeb(BitBtn16, Edit1->text()); }
-
-void TEditionmedia::BitBtn7Click()
-{
-    if (IdFournisseur < 1 || editfournisseur->isVisible())
-        return;
-    editfournisseur->DefinirModeConsultation();
-    editfournisseur->IdFournisseur = QString::number(IdFournisseur);
-    editfournisseur->ShowModal();
-}
-
-void TEditionmedia::BitBtn11Click()
-{
-    if (IdPret < 1 || editioncontact->isVisible())
-        return;
-    editioncontact->DefinirModeConsultation();
-    editioncontact->IdContact = QString::number(IdPret);
-    editioncontact->ShowModal();
-}
-
-void TEditionmedia::BitBtn9Click()
-{
-    if (Edit9->text().isEmpty())
-        return;
-    RequeteSql& q = *recherchesql->SQLQuery1;
-    q.ClearSQL();
-    q.SetSQL(QStringLiteral("SELECT nom,description FROM rangement WHERE id=:id"));
-    q.ParamEntier(QStringLiteral(":id"), IdRangement);
-    q.Open();
-    recherchesql->StringGrid1->SetRowCount(1);
-    QString texte;
-    while (!q.Eof()) {
-        texte = q.ChampTexte(QStringLiteral("nom")) + QStringLiteral(" - ") + q.ChampTexte(QStringLiteral("description"));
-        q.Next();
-    }
-    q.Close();
-    MyShowStorage(texte);
 }

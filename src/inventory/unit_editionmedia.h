@@ -20,6 +20,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class ReferencesFiche;
 class RequeteSql;
 class BoiteImage;
 
@@ -99,15 +100,9 @@ public:
     void BitBtn6Click();
     void Edit3DblClick();
     void BitBtn12Click();
-    void BitBtn15Click();
-    void BitBtn16Click();
-    void BitBtn7Click();
-    void BitBtn11Click();
-    void BitBtn9Click();
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void PreparerMode();
@@ -116,14 +111,13 @@ private:
     void AfficherLiens();
     void EnregistrerLiens();
     void LierChampsMedia(RequeteSql& q);
-    void Choisir(QLineEdit* boite);
     void Oublier(qint64& id);
     void AjouterLienMedia(GrilleTexte* grille, const SqlLiens& sql);
     void RetirerLienMedia(GrilleTexte* grille);
-    void ChercherSurLeWeb(QPushButton* bouton, const QString& mots);
 
     QList<QLineEdit*> m_edits;     // every one-line box of the form
     QList<QCheckBox*> m_cases;     // every check box of the form
+    ReferencesFiche* m_references = nullptr;   // author, supplier, storage place, borrower
     const SqlLiens m_balises = LiensBalises(2);
     const SqlLiens m_techniques = LiensTechniques(2);
 };

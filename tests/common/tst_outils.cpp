@@ -238,6 +238,8 @@ private slots:
     {
         QCOMPARE(FiltreQt(QStringLiteral("Fichiers Ombrelis|*.omb")), QStringLiteral("Fichiers Ombrelis (*.omb *.OMB)"));
         QCOMPARE(FiltreQt(QStringLiteral("Fichier CSV|*.CSV")), QStringLiteral("Fichier CSV (*.CSV *.csv)"));
+        QCOMPARE(FiltreQt(QStringLiteral("Images|*.PNG; *.JPG|Tous les fichiers|*.*")),
+                 QStringLiteral("Images (*.PNG *.png *.JPG *.jpg);;Tous les fichiers (*)"));
     }
 
     // Closing the connection ends its transaction by a commit: nothing pending is lost.

@@ -430,9 +430,11 @@ private slots:
         ExecuterPrincipal({
             QStringLiteral("INSERT INTO categorie (id,nom) VALUES (1,'Cartes')"),
             QStringLiteral("INSERT INTO contacts (id,nom) VALUES (6,'Lucie')"),
-            QStringLiteral("INSERT INTO medias (id,nom,id_pret,isLivre) VALUES (7,'Stars of Magic',6,'1')"),
+            QStringLiteral("INSERT INTO medias (id,nom,id_pret,isLivre,isFichier,nom_fichier) VALUES "
+                           "(7,'Stars of Magic',6,'1','1','%%DATABASE_PATH%%\\notes.txt')"),
             QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (1,2,7)"),
         });
+        ecrireFichier(FormPrincipal->DossierCollection + QStringLiteral("notes.txt"), "x");
         QString titre, bouton;
         bool annulerVisible = true, lectureSeule = false, caseActive = true;
         int dialoguesAvant = -1;
@@ -447,6 +449,10 @@ private slots:
             cliquer(Editionmedia->Edit17);
             Editionmedia->BitBtn4->click();
             Editionmedia->BitBtn2->click();
+            Editionmedia->BitBtn6->click();
+            QTest::mouseClick(Editionmedia->Image1, Qt::LeftButton);
+            // The linked file still opens.
+            Editionmedia->BitBtn13->click();
             Editionmedia->Button1->click();
         }, [] {
             Editionmedia->DefinirModeConsultation();
@@ -460,6 +466,8 @@ private slots:
         QVERIFY(lectureSeule);
         QVERIFY(!caseActive);
         QCOMPARE(int(Scenario::Dialogues().size()), dialoguesAvant);
+        QVERIFY(Scenario::DemandesFichier().isEmpty());
+        QCOMPARE(Scenario::Ouvertures(), QStringList{FormPrincipal->DossierCollection + QStringLiteral("notes.txt")});
         QCOMPARE(Lire(fichier(), QStringLiteral("SELECT id_pret,isImport IS NULL FROM medias")),
                  (QList<QVariantList>{{6, 1}}));
         QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT COUNT(*) FROM lnk_categories")).toInt(), 1);

@@ -88,7 +88,8 @@ private slots:
         Scenario::Activer();
         ExecuterPrincipal({QStringLiteral("DELETE FROM medias"), QStringLiteral("DELETE FROM auteurs"),
                            QStringLiteral("DELETE FROM lnk_medias"), QStringLiteral("DELETE FROM lnk_categories"),
-                           QStringLiteral("DELETE FROM lnk_techniques"), QStringLiteral("DELETE FROM routines")});
+                           QStringLiteral("DELETE FROM lnk_techniques"), QStringLiteral("DELETE FROM routines"),
+                           QStringLiteral("DELETE FROM categorie"), QStringLiteral("DELETE FROM techniques")});
         Inventairemedias->TexteRecherche.clear();
         Inventairemedias->RechercheEtendue = false;
         Inventairemedias->CheckBox2->setChecked(false);
@@ -324,6 +325,39 @@ private slots:
             });
         }
         QCOMPARE(vus, (QStringList{"Card 2 < >", "Card 4 <"}));
+    }
+
+
+    // The highest id is reused after its deletion: the new document must not
+    // inherit the deleted one's tags or techniques.
+    void nouveauDocumentApresSuppressionDuDernier()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO categorie (id,nom) VALUES (1,'Cartes')"),
+                           QStringLiteral("INSERT INTO techniques (id,nom) VALUES (1,'Forçage')"),
+                           QStringLiteral("INSERT INTO medias (id,nom) VALUES (1,'A'),(2,'B')"),
+                           QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (1,2,2)"),
+                           QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (1,2,2)")});
+        QStringList balises, techniques;
+        {
+            Marche marche({[&] {
+                balises = Colonne(Editionmedia->StringGrid1, 1);
+                techniques = Colonne(Editionmedia->StringGrid5, 1);
+                Editionmedia->Edit1->setText(QStringLiteral("C"));
+                Editionmedia->Button1->click();
+            }});
+            dansInventaire([&] {
+                grille()->SetRow(ligneDe(QStringLiteral("B")));
+                Scenario::Repondre(mrYes);
+                Inventairemedias->BitBtn2->click();
+                Inventairemedias->BitBtn1->click();
+            });
+        }
+        QVERIFY(balises.join(QString()).isEmpty());
+        QVERIFY(techniques.join(QString()).isEmpty());
+        QCOMPARE(Lire(fichier(), QStringLiteral("SELECT id,nom FROM medias ORDER BY id")),
+                 (QList<QVariantList>{{1, "A"}, {2, "C"}}));
+        QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT (SELECT COUNT(*) FROM lnk_categories)+"
+                                                      "(SELECT COUNT(*) FROM lnk_techniques)")).toInt(), 0);
     }
 
     void suppression_data()
