@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <sqlite3.h>
 
 TOptimizedatabase* Optimizedatabase = nullptr;
 int TOptimizedatabase::NombreVacuum = 0;
@@ -71,23 +72,47 @@ void TOptimizedatabase::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-bool VacuumFichier(const QString& fichier)
+namespace {
+void noterErreur(const QSqlError& e, int* code, QString* texte)
+{
+    // The driver gives the engine's result code as text; the extended codes carry
+    // the primary one in their low byte.
+    bool entier = false;
+    const int n = e.nativeErrorCode().toInt(&entier);
+    if (code)
+        *code = entier ? (n & 0xff) : -1;
+    if (texte)
+        *texte = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+} // namespace
+
+bool VacuumFichier(const QString& fichier, int* code, QString* texte)
 {
     const QString nom = QStringLiteral("ombrelis_optimisation");
     bool ok = false;
+    if (code)
+        *code = 0;
+    if (texte)
+        texte->clear();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
         db.setDatabaseName(fichier);
         if (db.open()) {
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("VACUUM;"));
+            if (!ok)
+                noterErreur(q.lastError(), code, texte);
             q.finish();
             db.close();
+        } else {
+            noterErreur(db.lastError(), code, texte);
         }
     }
     QSqlDatabase::removeDatabase(nom);
     return ok;
 }
+
+bool FichierEndommage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
 void TOptimizedatabase::Timer1Timer()
 {
@@ -111,7 +136,7 @@ void TOptimizedatabase::Timer1Timer()
     } catch (...) {
     }
 
-    if (VacuumFichier(p->FichierCollection))
+    if (VacuumFichier(p->FichierCollection, &CodeVacuum, &ErreurVacuum))
         ++NombreVacuum;
 
     if (ApresVacuum)

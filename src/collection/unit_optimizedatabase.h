@@ -24,6 +24,10 @@ public:
 
     // What the last reopening of the main connection said, empty when it worked.
     QString ErreurReouverture;
+    // What the last "VACUUM;" said: SQLite's primary result code (0 when it worked)
+    // and its text. The window itself never reports it.
+    int CodeVacuum = 0;
+    QString ErreurVacuum;
     static int NombreVacuum;   // optimisations that ran to the end in this run
     // Called between the optimisation and the reopening (lets a test disturb the file).
     std::function<void()> ApresVacuum;
@@ -39,7 +43,11 @@ private:
     bool m_fermetureAutorisee = false;
 };
 
-// Runs "VACUUM;" on its own handle on the file; false when it failed.
-bool VacuumFichier(const QString& fichier);
+// Runs "VACUUM;" on its own handle on the file; false when it failed, with
+// SQLite's primary result code and text in `code` and `texte` when given.
+bool VacuumFichier(const QString& fichier, int* code = nullptr, QString* texte = nullptr);
+
+// The engine reports the file itself damaged (SQLITE_CORRUPT, SQLITE_NOTADB).
+bool FichierEndommage(int code);
 
 extern TOptimizedatabase* Optimizedatabase;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 const QString kCaptionOuverture = QStringLiteral("Ouverture de la base Ombrelis");
@@ -31,6 +32,35 @@ void refuser(const QString& message)
 {
     MyShowError(message);
     FormPrincipal->FermerCollection();
+}
+
+// A creation stopped half-way (killed, or a full disk) leaves the identity row of
+// the current version with only the first groups of tables: such a file would open
+// and then fail in every window.
+bool tablesCompletes(RequeteSql& q)
+{
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    q.Open();
+    QSet<QString> presentes;
+    while (!q.Eof()) {
+        presentes.insert(q.ChampTexte(QStringLiteral("name")).toLower());
+        q.Next();
+    }
+    q.Close();
+    for (const TableSchema& t : TablesSchema())
+        if (!presentes.contains(t.nom.toLower()))
+            return false;
+    return true;
+}
+
+// The optimisation found the file damaged: the user is told to keep a copy, and
+// the collection still opens so that what can be read can be saved.
+void signalerDommage()
+{
+    if (FichierEndommage(Optimizedatabase->CodeVacuum))
+        MyShowWarning(QStringLiteral("La base de données est endommagée : faites-en une copie avant de continuer.\r\n\r\nDétail : ")
+                      + Optimizedatabase->ErreurVacuum);
 }
 } // namespace
 
@@ -84,11 +114,16 @@ bool OuvrirCollection(const QString& fichier)
         }
 
         if (v == kVersionSchema) {
+            if (!tablesCompletes(q)) {
+                refuser(QStringLiteral("Ce fichier n'est pas un fichier Ombrelis valide !"));
+                return false;
+            }
             p->setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
             q.Close();
             Optimizedatabase->Optimiser(kCaptionOuverture,
                                         QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
             verifierReouverture();
+            signalerDommage();
             p->EtatCollectionOuverte();
             return true;
         }
@@ -101,6 +136,7 @@ bool OuvrirCollection(const QString& fichier)
         q.Close();
         Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."));
         verifierReouverture();
+        signalerDommage();
         for (const QString& instruction : InstructionsMiseANiveau(int(v)))
             BaseCollection->SQLite3Connection1->ExecuteDirect(instruction);
         q.Close();

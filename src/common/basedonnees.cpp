@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 ErreurBase::ErreurBase(const QString& texte) : std::runtime_error(texte.toStdString()) {}
 
@@ -29,6 +30,7 @@ ConnexionSql::ConnexionSql(const QString& nomConnexion) : m_nom(nomConnexion)
 
 ConnexionSql::~ConnexionSql()
 {
+    LibererInstructions();
     for (RequeteSql* r : m_requetes)
         r->m_connexion = nullptr;
     {
@@ -50,26 +52,46 @@ void ConnexionSql::Open()
     m_transaction = false;
     if (!db.open())
         throw ErreurBase(texteErreur(db.lastError()));
+    m_handle = nullptr;
+    if (QSqlDriver* d = db.driver()) {
+        const QVariant h = d->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3* const*>(h.constData());
+    }
 }
 
 void ConnexionSql::Close()
 {
     FermerRequetes();
+    LibererInstructions();
     QSqlDatabase db = Db();
     if (db.isOpen()) {
         // The transaction ends by a commit, as it does everywhere else: closing never
         // throws away work. What cannot be committed is rolled back by the engine.
-        if (m_transaction && !db.commit())
+        if (TransactionActive() && !db.commit())
             db.rollback();
         db.close();
     }
     m_transaction = false;
+    m_handle = nullptr;
 }
 
 bool ConnexionSql::Connected() const { return Db().isOpen(); }
 
+bool ConnexionSql::TransactionActive() const
+{
+    return m_transaction && m_handle && !sqlite3_get_autocommit(m_handle);
+}
+
+void ConnexionSql::SuivreMoteur()
+{
+    if (m_transaction && !TransactionActive())
+        m_transaction = false;
+}
+
 void ConnexionSql::DemarrerTransaction()
 {
+    SuivreMoteur();
     if (m_transaction)
         return;
     QSqlDatabase db = Db();
@@ -82,16 +104,28 @@ void ConnexionSql::DemarrerTransaction()
 
 void ConnexionSql::Commit()
 {
+    SuivreMoteur();
     if (!m_transaction)
         return;
     QSqlDatabase db = Db();
-    if (!db.commit())
-        throw ErreurBase(texteErreur(db.lastError()));
+    if (!db.commit()) {
+        const QString texte = texteErreur(db.lastError());
+        // The engine may keep the transaction open after a failed commit (the file
+        // locked by another program): it is rolled back, so that the writes the
+        // caller now reports as failed are not committed later with the next ones.
+        if (TransactionActive()) {
+            FermerRequetes();
+            db.rollback();
+        }
+        m_transaction = false;
+        throw ErreurBase(texte);
+    }
     m_transaction = false;
 }
 
 void ConnexionSql::Rollback()
 {
+    SuivreMoteur();
     if (!m_transaction)
         return;
     // Read statements still stepping would keep the rollback from ending them cleanly.
@@ -114,6 +148,43 @@ void ConnexionSql::FermerRequetes()
         r->Close();
 }
 
+ConnexionSql::Instruction ConnexionSql::Emprunter(const QString& sql)
+{
+    for (auto it = m_cache.rbegin(); it != m_cache.rend(); ++it) {
+        if (it->sql == sql) {
+            Instruction trouvee = std::move(*it);
+            m_cache.erase(std::next(it).base());
+            return trouvee;
+        }
+    }
+    Instruction n{sql, QSqlQuery(Db()), {}};
+    n.requete.setForwardOnly(true);
+    if (!n.requete.prepare(sql))
+        throw ErreurBase(texteErreur(n.requete.lastError()));
+    ++m_preparations;
+    return n;
+}
+
+void ConnexionSql::Rendre(Instruction&& instruction)
+{
+    if (!m_handle)
+        return;
+    instruction.requete.finish();
+    m_cache.push_back(std::move(instruction));
+    if (m_cache.size() > size_t(kTailleCache))
+        m_cache.erase(m_cache.begin());
+}
+
+void ConnexionSql::LibererInstructions()
+{
+    for (RequeteSql* r : m_requetes) {
+        r->m_requete = QSqlQuery();
+        r->m_sqlPrepare.clear();
+        r->m_nomsLies.clear();
+    }
+    m_cache.clear();
+}
+
 // ---------------------------------------------------------------- RequeteSql
 
 RequeteSql::RequeteSql(ConnexionSql* connexion) : m_connexion(connexion)
@@ -123,8 +194,20 @@ RequeteSql::RequeteSql(ConnexionSql* connexion) : m_connexion(connexion)
 
 RequeteSql::~RequeteSql()
 {
-    if (m_connexion)
+    if (m_connexion) {
+        Close();
+        RendreInstruction();
         m_connexion->m_requetes.removeAll(this);
+    }
+}
+
+void RequeteSql::RendreInstruction()
+{
+    if (m_connexion && !m_sqlPrepare.isEmpty())
+        m_connexion->Rendre({m_sqlPrepare, std::move(m_requete), m_nomsLies});
+    m_requete = QSqlQuery();
+    m_sqlPrepare.clear();
+    m_nomsLies.clear();
 }
 
 void RequeteSql::Close()
@@ -161,12 +244,27 @@ void RequeteSql::Preparer()
         throw ErreurBase(QStringLiteral("Requête sans connexion"));
     Close();
     m_connexion->DemarrerTransaction();
-    m_requete = QSqlQuery(m_connexion->Db());
-    m_requete.setForwardOnly(true);
-    if (!m_requete.prepare(m_sql))
-        throw ErreurBase(texteErreur(m_requete.lastError()));
-    for (const auto& paire : m_parametres)
+    if (m_sqlPrepare.isEmpty() || m_sqlPrepare != m_sql) {
+        RendreInstruction();
+        ConnexionSql::Instruction i = m_connexion->Emprunter(m_sql);
+        m_requete = std::move(i.requete);
+        m_nomsLies = std::move(i.noms);
+        m_sqlPrepare = m_sql;
+    }
+    // A statement used before keeps its values: what this run does not bind is
+    // NULL, as on a statement just prepared.
+    for (const QString& nom : std::as_const(m_nomsLies)) {
+        bool lie = false;
+        for (const auto& paire : m_parametres)
+            lie = lie || paire.first == nom;
+        if (!lie)
+            m_requete.bindValue(nom, QVariant());
+    }
+    m_nomsLies.clear();
+    for (const auto& paire : m_parametres) {
         m_requete.bindValue(paire.first, paire.second);
+        m_nomsLies.append(paire.first);
+    }
 }
 
 void RequeteSql::Open()

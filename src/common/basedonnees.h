@@ -8,8 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <stdexcept>
+#include <vector>
 
 class ErreurBase : public std::runtime_error {
 public:
@@ -19,8 +21,14 @@ public:
 
 class RequeteSql;
 
+struct sqlite3;
+
 // The connection. Statements run inside the transaction, which starts by itself
 // before the first statement after a commit (as a data-access transaction does).
+// The layer follows the engine's own idea of the transaction: SQLite rolls a
+// transaction back by itself on some failures (a full disk), and a commit that
+// fails ends the transaction too, so the next statement always starts afresh.
+// Prepared statements are kept by SQL text, so that a loop prepares once.
 class ConnexionSql {
 public:
     explicit ConnexionSql(const QString& nomConnexion);
@@ -32,7 +40,9 @@ public:
     QString DatabaseName() const { return m_fichier; }
 
     void Open();             // throws ErreurBase
-    void Close();            // force close: closes every query first, commits what is pending
+    // Force close: closes every query first, commits what is pending and frees
+    // every prepared statement.
+    void Close();
     bool Connected() const;
 
     // Runs one statement directly on the connection, inside the transaction.
@@ -43,19 +53,42 @@ public:
 
     // Transaction
     void DemarrerTransaction();   // begins one if none is active
-    void Commit();                // commits the active transaction, if any
+    // Commits the active transaction, if any. A commit that fails throws, and what
+    // it did not commit is rolled back: a write reported as failed is never stored
+    // later by the next commit.
+    void Commit();
     void Rollback();              // rolls back the active transaction, if any
-    bool TransactionActive() const { return m_transaction; }
+    bool TransactionActive() const;
 
     // Closes every query of this connection ("close the transaction's data sets").
     void FermerRequetes();
 
+    // Statements prepared since the connection object was made (the cache's misses).
+    int Preparations() const { return m_preparations; }
+    static constexpr int kTailleCache = 24;
+
 private:
     friend class RequeteSql;
+    void SuivreMoteur();   // forgets a transaction the engine has already ended
+    struct Instruction {
+        QString sql;
+        QSqlQuery requete;
+        QStringList noms;   // the placeholders its last user bound
+    };
+    Instruction Emprunter(const QString& sql);   // throws ErreurBase when it cannot be prepared
+    void Rendre(Instruction&& instruction);
+    void LibererInstructions();
+
     QString m_nom;
     QString m_fichier;
     bool m_transaction = false;
     QList<RequeteSql*> m_requetes;
+    // Finished statements waiting for their text again, the most recent last. A
+    // statement in use belongs to its query object and is not here, so it is never
+    // handed to a second one.
+    std::vector<Instruction> m_cache;
+    int m_preparations = 0;
+    sqlite3* m_handle = nullptr;   // the engine's handle while open
 };
 
 // A query object: SQL text, named parameters, open (read) or execute (write),
@@ -99,10 +132,13 @@ public:
 
 private:
     void Preparer();
+    void RendreInstruction();
     friend class ConnexionSql;
     ConnexionSql* m_connexion;
     QSqlQuery m_requete;
     QString m_sql;
+    QString m_sqlPrepare;   // the text m_requete was prepared for, empty when none
+    QStringList m_nomsLies; // the placeholders bound on m_requete
     QList<QPair<QString, QVariant>> m_parametres;
     mutable QHash<QString, int> m_index;
     bool m_actif = false;

@@ -260,6 +260,12 @@ private slots:
         QTest::newRow("aucune ligne") << "aucune" << invalide;
         QTest::newRow("version 0") << "v0" << invalide;
         QTest::newRow("version texte") << "vtexte" << invalide;
+        // Creation commits the identity row first, then the tables group by group:
+        // a creation stopped half-way leaves a version-8 file with some tables only.
+        QTest::newRow("création arrêtée après l'identité") << "groupes1" << invalide;
+        QTest::newRow("création arrêtée après le groupe 8") << "groupes8" << invalide;
+        QTest::newRow("création arrêtée avant le dernier groupe") << "groupes17" << invalide;
+        QTest::newRow("une table du milieu manque") << "sans lnk_medias" << invalide;
     }
     void fichiersRefuses()
     {
@@ -280,6 +286,19 @@ private slots:
             QVERIFY(f.resize(1000));
         } else if (genre == "autre") {
             Ecrire(fichier, {QStringLiteral("CREATE TABLE clients (id INTEGER, nom TEXT)")});
+        } else if (genre.startsWith(QStringLiteral("groupes"))) {
+            const int commits = genre.mid(7).toInt();
+            QStringList l{kCreationOmbredb, identite.arg(8)};
+            for (int g = 0; g + 2 <= commits; ++g)
+                for (const QString& table : GroupesCreation().at(g)) {
+                    l << TableDuSchema(table).creation;
+                    l << TableDuSchema(table).index;
+                }
+            Ecrire(fichier, l);
+        } else if (genre == "sans lnk_medias") {
+            QStringList l = schemaVersion(8);
+            l << identite.arg(8) << QStringLiteral("DROP TABLE lnk_medias");
+            Ecrire(fichier, l);
         } else {
             QStringList l = schemaVersion(8);
             if (genre == "v9")
@@ -307,6 +326,68 @@ private slots:
         QVERIFY(FormPrincipal->DossierCollection.isEmpty());
         QCOMPARE(TOptimizedatabase::NombreVacuum, vacuums);
         QCOMPARE(empreinte(fichier), avant);
+    }
+
+    // The optimisation at open fails: a damaged file is reported with SQLite's text
+    // and opens all the same, so that what can be read can be saved; a file that
+    // another program holds is not optimised, silently. Closing stays silent.
+    void optimisationEnEchec_data()
+    {
+        QTest::addColumn<QString>("panne");
+        QTest::addColumn<QString>("avertissement");
+        QTest::newRow("page endommagée")
+            << "page" << QStringLiteral("La base de données est endommagée : faites-en une copie avant de continuer."
+                                        "\r\n\r\nDétail : database disk image is malformed");
+        QTest::newRow("fichier tenu par un autre programme") << "verrou" << QString();
+    }
+    void optimisationEnEchec()
+    {
+        QFETCH(QString, panne);
+        QFETCH(QString, avertissement);
+        const QString fichier = NouvelleCollectionOuverte(m_dossier.path(), QStringLiteral("Abîmée"));
+        ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (nom) VALUES ('Valise')"),
+                           QStringLiteral("INSERT INTO routines (nom) VALUES ('Anneaux chinois')")});
+        FermerCollectionOuverte();
+        VerrouLecture verrou(fichier);
+        if (panne == "page") {
+            // The page of the routines table gets a header no b-tree page has.
+            const qint64 page = LireValeur(fichier, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='routines'")).toLongLong();
+            const qint64 taille = LireValeur(fichier, QStringLiteral("PRAGMA page_size")).toLongLong();
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((page - 1) * taille));
+            QCOMPARE(f.write(QByteArray(16, '\xff')), qint64(16));
+            f.close();
+        } else {
+            verrou.Poser();
+        }
+
+        const int vacuums = TOptimizedatabase::NombreVacuum;
+        ouvrir(fichier);
+        QCOMPARE(TOptimizedatabase::NombreVacuum, vacuums);
+        if (avertissement.isEmpty()) {
+            QVERIFY2(Scenario::Dialogues().isEmpty(), qPrintable(DernierDialogue().texte));
+        } else {
+            QCOMPARE(Scenario::Dialogues().size(), 1);
+            QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention !"));
+            QCOMPARE(DernierDialogue().dlgType, int(dtWarning));
+            QCOMPARE(DernierDialogue().texte, avertissement);
+        }
+        // Opened as usual, and what is sound still reads.
+        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Abîmée"));
+        QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
+        RequeteSql& q = *BaseCollection->SQLQuery1;
+        q.SetSQL(QStringLiteral("SELECT nom FROM rangement"));
+        q.Open();
+        QCOMPARE(q.ChampTexte(QStringLiteral("nom")), QStringLiteral("Valise"));
+        q.Close();
+
+        verrou.Lever();
+        Scenario::Dialogues().clear();
+        Declencher(QStringLiteral("MenuItem38"));
+        QVERIFY2(Scenario::Dialogues().isEmpty(), qPrintable(DernierDialogue().texte));
+        QVERIFY(etatSansCollection());
     }
 
     void connexionPerdueApresOptimisation_echecDOuverture()

@@ -143,6 +143,38 @@ void ExecuterPrincipal(const QStringList& instructions)
     BaseCollection->SQLTransaction1->Commit();
 }
 
+namespace {
+const QString kVerrou = QStringLiteral("verrou_test");
+}
+
+void VerrouLecture::Poser()
+{
+    if (m_pose)
+        return;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kVerrou);
+    db.setDatabaseName(m_fichier);
+    if (!db.open() || !db.transaction())
+        qFatal("verrou impossible : %s", qPrintable(db.lastError().text()));
+    // The lock is taken by the first read of the transaction and kept to its end.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+        qFatal("verrou impossible : %s", qPrintable(q.lastError().text()));
+    m_pose = true;
+}
+
+void VerrouLecture::Lever()
+{
+    if (!m_pose)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(kVerrou, false);
+        db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kVerrou);
+    m_pose = false;
+}
+
 Scenario::AppelDialogue DernierDialogue()
 {
     if (Scenario::Dialogues().isEmpty())

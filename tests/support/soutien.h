@@ -40,6 +40,22 @@ void Ecrire(const QString& fichier, const QStringList& instructions);   // a clo
 // Runs statements on the main window's own connection and commits them (an open collection).
 void ExecuterPrincipal(const QStringList& instructions);
 
+// Another program reading the file: from Poser() to Lever() it holds the file's
+// shared lock inside a read transaction, so no one else can write the file.
+class VerrouLecture {
+public:
+    explicit VerrouLecture(const QString& fichier) : m_fichier(fichier) {}
+    ~VerrouLecture() { Lever(); }
+    VerrouLecture(const VerrouLecture&) = delete;
+    VerrouLecture& operator=(const VerrouLecture&) = delete;
+    void Poser();
+    void Lever();
+
+private:
+    QString m_fichier;
+    bool m_pose = false;
+};
+
 // The last dialog recorded by the script.
 Scenario::AppelDialogue DernierDialogue();
 
