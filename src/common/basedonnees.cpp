@@ -289,6 +289,8 @@ void RequeteSql::ExecSQL()
         throw ErreurBase(t);
     }
     m_lignesTouchees = m_requete.numRowsAffected();
+    // Read before finish(): the driver answers only while the statement is active.
+    m_dernierId = m_requete.lastInsertId().toLongLong();
     m_requete.finish();
     m_actif = false;
     m_surLigne = false;

@@ -119,6 +119,8 @@ public:
     // The rows were read past the end by other means (the fast grid fill).
     void MarquerFin() { m_surLigne = false; }
     int RowsAffected() const { return m_lignesTouchees; }
+    // The rowid SQLite reports after the last ExecSQL: the new row's id after an INSERT.
+    qint64 DernierIdInsere() const { return m_dernierId; }
 
     bool AChamp(const QString& nom) const;
     QVariant Champ(const QString& nom) const;        // throws when the column does not exist
@@ -144,6 +146,7 @@ private:
     bool m_actif = false;
     bool m_surLigne = false;
     int m_lignesTouchees = 0;
+    qint64 m_dernierId = 0;
 };
 
 // The lower-case name form that SQLite uses to compare column names.

@@ -30,7 +30,7 @@ QPixmap decoder(const QByteArray& octets, QString& erreur)
 }
 } // namespace
 
-BoiteImage::BoiteImage(QWidget* parent, const QString& placeholder) : VueImage(parent), m_placeholder(placeholder)
+BoiteImage::BoiteImage(QWidget* parent, const QString& placeholder) : VueImage(parent), m_placeholder(placeholder), m_genreQuestion(dtWarning)
 {
     SetAgrandir(true);
     MontrerPlaceholder();
@@ -44,7 +44,7 @@ void BoiteImage::paintEvent(QPaintEvent* e)
 {
     {
         QPainter fond(this);
-        fond.fillRect(rect(), Qt::black);
+        fond.fillRect(rect(), m_fond);
     }
     VueImage::paintEvent(e);
 }
@@ -80,7 +80,7 @@ void BoiteImage::Choisir()
     const QString fichier = ChoisirFichierOuvrir(window(), QString(), QStringLiteral("Fichiers images|*.PNG; *.JPG; *.JPEG"));
     if (fichier.isEmpty()) {
         if (MyMessageDialog(QStringLiteral("Attention"), QStringLiteral("Voulez-vous supprimer l'image actuelle ?"),
-                            dtWarning, {mbYes, mbNo}, {QStringLiteral("Oui"), QStringLiteral("Non")}, mbNo)
+                            m_genreQuestion, {mbYes, mbNo}, {QStringLiteral("Oui"), QStringLiteral("Non")}, mbNo)
             == mrYes)
             MontrerPlaceholder();
         return;

@@ -19,6 +19,7 @@
 #include "common/vueimage.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 class BoiteImage : public VueImage {
@@ -39,6 +40,10 @@ public:
     bool PlaceholderAffiche() const { return m_placeholderAffiche; }
 
     void SetLectureSeule(bool lectureSeule) { m_lectureSeule = lectureSeule; }
+    // The picture kind of the question asked when the chooser is cancelled
+    // (dtWarning unless set), and the colour around the picture (black unless set).
+    void SetGenreQuestion(int dlgType) { m_genreQuestion = dlgType; }
+    void SetFond(const QColor& fond) { m_fond = fond; update(); }
     // What a click does unless read-only: the picture chooser.
     void Choisir();
 
@@ -50,4 +55,6 @@ private:
     QByteArray m_octets;
     bool m_lectureSeule = false;
     bool m_placeholderAffiche = true;
+    int m_genreQuestion;
+    QColor m_fond = Qt::black;
 };

@@ -11,7 +11,7 @@
 #include "common/outils.h"
 #include "common/remplissage.h"
 #include "common/selecteurtemps.h"
-#include "common/vueimage.h"
+#include "common/boiteimage.h"
 #include "dialogs/omdialogs.h"
 #include "repertoire/fichetechniquepdf.h"
 
@@ -36,7 +36,6 @@ TEditionfichetechnique* Editionfichetechnique = nullptr;
 namespace {
 
 constexpr int kLignesMusiquesMaxi = 50;   // the title row included
-constexpr qint64 kTailleImageMaxi = 1100000;
 
 RequeteSql& Requete() { return *BaseCollection->SQLQuery1; }
 // A text bound as the empty text, never as NULL.
@@ -210,10 +209,11 @@ TEditionfichetechnique::TEditionfichetechnique()
     gris.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     panneauImage->setPalette(gris);
     panneauImage->setFixedSize(220, 220);
-    Image1 = new VueImage(panneauImage);
+    Image1 = new BoiteImage(panneauImage, QStringLiteral("nophoto-big"));
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 212, 212);
-    Image1->SetAgrandir(true);
+    Image1->SetFond(QColor(0x80, 0x80, 0x80));
+    Image1->SetGenreQuestion(dtInformation);
     Image1->setToolTip(QStringLiteral("Cliquez pour ajouter une image"));
     Image1->setCursor(Qt::PointingHandCursor);
     Edit3 = new QLineEdit(TabSheet3);
@@ -306,7 +306,6 @@ TEditionfichetechnique::TEditionfichetechnique()
     Sur(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     Sur(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     Sur(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    Sur(Image1, &VueImage::Clic, this, [this] { Image1Click(); });
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Sur(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     Sur(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -334,7 +333,7 @@ void TEditionfichetechnique::FormShow()
     for (SelecteurTemps* t : {DateTimePicker1, DateTimePicker2, DateTimePicker3})
         t->Vider();
     RadioButton1->setChecked(true);
-    MontrerPlaceholder();
+    Image1->MontrerPlaceholder();
     if (ModeCreation) {
         Button1->setEnabled(false);
         setWindowTitle(QStringLiteral("Création d'une nouvelle fiche technique"));
@@ -399,7 +398,7 @@ void TEditionfichetechnique::ChargerContenuFiche()
         SequenceEnregistree = false;
         NbSequences = 1;
         IdSequence = 0;
-        MontrerPlaceholder();
+        Image1->MontrerPlaceholder();
     } else {
         NbSequences = int(nb);
         AfficherSequence();
@@ -429,12 +428,12 @@ void TEditionfichetechnique::AfficherSequence()
         Memo5->setPlainText(q.ChampTexte(QStringLiteral("son")));
         IdSequence = q.ChampEntier(QStringLiteral("id"));
         q.Close();
-        MontrerImageSequence(visuel);
+        Image1->ChargerStockee(visuel);
     } else {
         // No cue at that number: the cue shown is a new one, never another's row.
         SequenceEnregistree = false;
         IdSequence = 0;
-        MontrerPlaceholder();
+        Image1->MontrerPlaceholder();
     }
     q.Close();
     Button4->setEnabled(NumeroSequence > 1);
@@ -442,34 +441,6 @@ void TEditionfichetechnique::AfficherSequence()
     MettreAJourLabel();
     Button3->setEnabled(!Edit3->text().isEmpty());
     Button7->setEnabled(!Edit3->text().isEmpty());
-}
-
-void TEditionfichetechnique::MontrerPlaceholder()
-{
-    m_octetsImage = OctetsImage(QStringLiteral("nophoto-big"));
-    Image1->SetImage(ImageEnregistree(QStringLiteral("nophoto-big")));
-}
-
-// A stored picture that cannot be shown is kept as it is, so that saving the cue
-// writes it back unchanged; the placeholder stands in for it on screen.
-void TEditionfichetechnique::MontrerImageSequence(const QByteArray& octets)
-{
-    if (octets.isEmpty()) {
-        MontrerPlaceholder();
-        return;
-    }
-    QBuffer tampon;
-    tampon.setData(octets);
-    tampon.open(QIODevice::ReadOnly);
-    QImageReader lecteur(&tampon);
-    const QImage image = lecteur.read();
-    m_octetsImage = octets;
-    if (image.isNull()) {
-        Image1->SetImage(ImageEnregistree(QStringLiteral("nophoto-big")));
-        MessageSimple(QStringLiteral("Erreur de lecture de l'image :") + lecteur.errorString());
-        return;
-    }
-    Image1->SetImage(QPixmap::fromImage(image));
 }
 
 void TEditionfichetechnique::MettreAJourLabel()
@@ -521,14 +492,14 @@ void TEditionfichetechnique::EnregistrerSequence()
         q.ParamEntier(QStringLiteral(":id_fiche_technique"), IdFiche);
     }
     q.ParamTexte(QStringLiteral(":titre"), Texte(Edit3->text()));
-    q.ParamBlob(QStringLiteral(":visuel"), m_octetsImage);
+    q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
     q.ParamTexte(QStringLiteral(":repere"), Texte(Memo3->toPlainText()));
     q.ParamTexte(QStringLiteral(":lumiere"), Texte(Memo4->toPlainText()));
     q.ParamTexte(QStringLiteral(":son"), Texte(Memo5->toPlainText()));
     q.ParamEntier(QStringLiteral(":ordre"), NumeroSequence);
     q.ExecSQL();
     if (!SequenceEnregistree) {
-        IdSequence = q.Brut().lastInsertId().toLongLong();
+        IdSequence = q.DernierIdInsere();
         SequenceEnregistree = true;
     }
     q.Close();
@@ -683,7 +654,7 @@ void TEditionfichetechnique::Button3Click()
     ++NbSequences;
     NumeroSequence = NbSequences;
     ViderSequence();
-    MontrerPlaceholder();
+    Image1->MontrerPlaceholder();
     MettreAJourLabel();
     Button1->setEnabled(false);
     Button4->setEnabled(false);
@@ -711,7 +682,7 @@ void TEditionfichetechnique::Button7Click()
     ++NbSequences;
     ++NumeroSequence;
     ViderSequence();
-    MontrerPlaceholder();
+    Image1->MontrerPlaceholder();
     MettreAJourLabel();
     Button1->setEnabled(false);
     Button4->setEnabled(false);
@@ -773,41 +744,6 @@ void TEditionfichetechnique::BitBtn2Click()
         return;
     SupprimerLigneGrille(StringGrid1, ligne);
     MusiquesModifiees = true;
-}
-
-void TEditionfichetechnique::Image1Click()
-{
-    const QString fichier = ChoisirFichierOuvrir(this, QString(), QStringLiteral("Fichiers images|*.PNG; *.JPG; *.JPEG"));
-    if (fichier.isEmpty()) {
-        if (MyMessageDialog(QStringLiteral("Attention"), QStringLiteral("Voulez-vous supprimer l'image actuelle ?"),
-                            dtInformation, {mbYes, mbNo}, {QStringLiteral("Oui"), QStringLiteral("Non")}, mbNo)
-            == mrYes)
-            MontrerPlaceholder();
-        return;
-    }
-    if (!QFileInfo::exists(fichier))
-        return;
-    if (TailleFichier(fichier) >= kTailleImageMaxi) {
-        MyShowError(QStringLiteral("Le fichier image est trop volumineux (taille maxi : 1Mo)"));
-        return;
-    }
-    if (!ImageValide(fichier)) {
-        MyShowError(QStringLiteral("Le fichier n'est pas une image correspondant à son extension"));
-        return;
-    }
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Impossible d'ouvrir le fichier %1 : %2").arg(fichier, f.errorString()).toStdString());
-    const QByteArray octets = f.readAll();
-    QImage image;
-    // A file whose signature is right but that does not decode changes nothing.
-    if (!image.loadFromData(octets)) {
-        MyShowError(QStringLiteral("Le fichier n'est pas une image correspondant à son extension"));
-        return;
-    }
-    m_octetsImage = octets;
-    Image1->SetImage(QPixmap::fromImage(image));
 }
 
 void TEditionfichetechnique::Button6Click()

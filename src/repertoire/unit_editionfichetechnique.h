@@ -4,8 +4,6 @@
 
 #include "common/fenetreedition.h"
 
-#include <QByteArray>
-
 class GrilleTexte;
 class QLabel;
 class QLineEdit;
@@ -15,7 +13,7 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 class SelecteurTemps;
-class VueImage;
+class BoiteImage;
 
 class TEditionfichetechnique : public FenetreEdition {
     Q_OBJECT
@@ -42,7 +40,7 @@ public:
     GrilleTexte* StringGrid1 = nullptr;      // soundtracks
     QPushButton* BitBtn1 = nullptr;          // adds a soundtrack row
     QPushButton* BitBtn2 = nullptr;          // removes the selected row
-    VueImage* Image1 = nullptr;              // the cue's picture (a click chooses one)
+    BoiteImage* Image1 = nullptr;            // the cue's picture (a click chooses one)
     QLineEdit* Edit3 = nullptr;              // the cue's name
     QPlainTextEdit* Memo3 = nullptr;         // event
     QPlainTextEdit* Memo4 = nullptr;         // light and effects
@@ -63,8 +61,6 @@ public:
     int NumeroSequence = 1;
     bool SequenceEnregistree = false;
     bool MusiquesModifiees = false;
-    // The bytes of the cue's picture as they will be stored.
-    const QByteArray& OctetsImage1() const { return m_octetsImage; }
 
     void Button1Click();
     void Button2Click();
@@ -76,7 +72,6 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
-    void Image1Click();
 
 protected:
     void FormShow() override;
@@ -96,14 +91,10 @@ private:
     void ChargerContenuFiche();
     void Renumeroter();
     void ViderSequence();
-    void MontrerImageSequence(const QByteArray& octets);
-    void MontrerPlaceholder();
     void MettreAJourLabel();
     void ReglerBoutonsSequence();
     void ReglerValidation();
     int TypeNumero() const;
-
-    QByteArray m_octetsImage;
 };
 
 extern TEditionfichetechnique* Editionfichetechnique;
