@@ -12,8 +12,8 @@
 #include <QByteArrayView>
 #include <QTableView>
 #include <QVector>
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <type_traits>
