@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -65,8 +67,32 @@ public:
         return it.value();
     }
 
+    // The same from the bytes of an ASCII name. A file names few elements, in the same
+    // order record after record: the names met first are looked up where the last
+    // one was found, without building a string.
+    const std::pair<QString, QString>& operator()(QByteArrayView nom)
+    {
+        const qsizetype n = m_recents.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype j = (m_suivant + k) % n;
+            if (m_recents.at(j).first == nom) {
+                m_suivant = j + 1;
+                return m_recents.at(j).second;
+            }
+        }
+        const auto& paire = (*this)(QStringView(QString::fromLatin1(nom)));
+        if (n < kRecents) {
+            m_recents.append({nom.toByteArray(), paire});
+            m_suivant = 0;
+        }
+        return paire;
+    }
+
 private:
+    static constexpr qsizetype kRecents = 64;
     QHash<QString, std::pair<QString, QString>> m_noms;
+    QList<std::pair<QByteArray, std::pair<QString, QString>>> m_recents;
+    qsizetype m_suivant = 0;
 };
 
 } // namespace
@@ -183,19 +209,24 @@ namespace {
 
 // Reads the plain form that the export writes (UTF-8, elements, attributes,
 // text, comments, CDATA, the five predefined entities and character references)
-// straight from the characters. Anything else, and anything not well formed, is
-// handed over to the general parser, which then decides.
+// straight from the bytes: markup is ASCII, and only the texts of fields are
+// turned into strings. Anything else, and anything not well formed, is handed
+// over to the general parser, which then decides.
 class LecteurSimple {
 public:
-    explicit LecteurSimple(const QString& texte) : m_d(texte.constData()), m_n(texte.size()) {}
+    explicit LecteurSimple(const QByteArray& octets) : m_d(octets.constData()), m_n(octets.size()) {}
 
     bool Lire(NoeudXML& racine)
     {
+        if (!CaracteresPermis())
+            return false;
+        if (Suit("\xEF\xBB\xBF"))
+            m_i += 3;
         if (!Declaration())
             return false;
         bool racineVue = false;
         while (m_i < m_n) {
-            if (m_d[m_i] != u'<') {
+            if (m_d[m_i] != '<') {
                 // Outside the root only blanks may stand.
                 if (m_profondeur == 0) {
                     if (!Blanc(m_d[m_i]))
@@ -208,15 +239,15 @@ public:
                 continue;
             }
             ++m_i;
-            if (Suit(u"!--")) {
+            if (Suit("!--")) {
                 if (!Commentaire())
                     return false;
-            } else if (Suit(u"![CDATA[")) {
+            } else if (Suit("![CDATA[")) {
                 if (m_profondeur == 0 || !Cdata())
                     return false;
-            } else if (m_i < m_n && (m_d[m_i] == u'!' || m_d[m_i] == u'?')) {
+            } else if (m_i < m_n && (m_d[m_i] == '!' || m_d[m_i] == '?')) {
                 return false;
-            } else if (m_i < m_n && m_d[m_i] == u'/') {
+            } else if (m_i < m_n && m_d[m_i] == '/') {
                 ++m_i;
                 if (!BaliseFermante())
                     return false;
@@ -232,16 +263,45 @@ public:
     }
 
 private:
-    static bool Blanc(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-    static bool DebutNom(QChar c)
-    {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    }
-    static bool SuiteNom(QChar c) { return DebutNom(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'; }
+    static bool Blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool DebutNom(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool SuiteNom(char c) { return DebutNom(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-    bool Suit(QStringView motif) const
+    // Every character may stand in an XML document: valid UTF-8, no control
+    // character but tab and line ends, neither U+FFFE nor U+FFFF. One pass over
+    // the bytes, decoding a slice at a time into the same small buffer.
+    bool CaracteresPermis() const
     {
-        return m_n - m_i >= motif.size() && QStringView(m_d + m_i, motif.size()) == motif;
+        for (qsizetype i = 0; i < m_n; ++i) {
+            const auto c = static_cast<unsigned char>(m_d[i]);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return false;
+            if (c == 0xEF && i + 2 < m_n && static_cast<unsigned char>(m_d[i + 1]) == 0xBF
+                && (static_cast<unsigned char>(m_d[i + 2]) & 0xFE) == 0xBE)
+                return false;
+        }
+        constexpr qsizetype kTranche = 1 << 16;
+        QVarLengthArray<QChar, kTranche> tampon(kTranche);
+        for (qsizetype i = 0; i < m_n;) {
+            // Slices end before a character's first byte, never inside it.
+            qsizetype fin = std::min(i + kTranche, m_n);
+            while (fin < m_n && fin > i && (static_cast<unsigned char>(m_d[fin]) & 0xC0) == 0x80)
+                --fin;
+            if (fin == i)
+                return false;
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            utf8.appendToBuffer(tampon.data(), QByteArrayView(m_d + i, fin - i));
+            if (utf8.hasError())
+                return false;
+            i = fin;
+        }
+        return true;
+    }
+
+    bool Suit(const char* motif) const
+    {
+        const auto n = qsizetype(std::strlen(motif));
+        return m_n - m_i >= n && std::memcmp(m_d + m_i, motif, size_t(n)) == 0;
     }
     void Blancs()
     {
@@ -251,15 +311,13 @@ private:
 
     bool Declaration()
     {
-        static const char16_t* const formes[] = {
-            u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", u"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
-            u"<?xml version=\"1.0\"?>"};
-        if (!Suit(u"<?"))
+        static const char* const formes[] = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                             "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version=\"1.0\"?>"};
+        if (!Suit("<?"))
             return true;
-        for (const char16_t* f : formes) {
-            const QStringView forme(f);
-            if (Suit(forme)) {
-                m_i += forme.size();
+        for (const char* f : formes) {
+            if (Suit(f)) {
+                m_i += qsizetype(std::strlen(f));
                 return true;
             }
         }
@@ -267,16 +325,16 @@ private:
     }
 
     // A name: ASCII letters, digits, '_', '-' and '.'; any other name goes to the general parser.
-    bool Nom(QStringView& nom)
+    bool Nom(QByteArrayView& nom)
     {
         const qsizetype debut = m_i;
         if (m_i >= m_n || !DebutNom(m_d[m_i]))
             return false;
         while (m_i < m_n && SuiteNom(m_d[m_i]))
             ++m_i;
-        if (m_i < m_n && (m_d[m_i].unicode() >= 0x80 || m_d[m_i] == u':'))
+        if (m_i < m_n && (static_cast<unsigned char>(m_d[m_i]) >= 0x80 || m_d[m_i] == ':'))
             return false;
-        nom = QStringView(m_d + debut, m_i - debut);
+        nom = QByteArrayView(m_d + debut, m_i - debut);
         return true;
     }
 
@@ -284,34 +342,34 @@ private:
     bool Reference(QString* sortie)
     {
         static const struct {
-            const char16_t* nom;
-            char16_t c;
-        } predefinies[] = {{u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"quot;", u'"'}, {u"apos;", u'\''}};
+            const char* nom;
+            char c;
+        } predefinies[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
         for (const auto& p : predefinies) {
             if (Suit(p.nom)) {
-                m_i += QStringView(p.nom).size();
+                m_i += qsizetype(std::strlen(p.nom));
                 if (sortie)
-                    sortie->append(QChar(p.c));
+                    sortie->append(QLatin1Char(p.c));
                 return true;
             }
         }
-        if (!Suit(u"#"))
+        if (!Suit("#"))
             return false;
         ++m_i;
-        const bool hexa = m_i < m_n && m_d[m_i] == u'x';
+        const bool hexa = m_i < m_n && m_d[m_i] == 'x';
         if (hexa)
             ++m_i;
         char32_t code = 0;
         int chiffres = 0;
-        while (m_i < m_n && m_d[m_i] != u';') {
-            const char16_t c = m_d[m_i].unicode();
+        while (m_i < m_n && m_d[m_i] != ';') {
+            const char c = m_d[m_i];
             int v = -1;
-            if (c >= u'0' && c <= u'9')
-                v = c - u'0';
-            else if (hexa && c >= u'a' && c <= u'f')
-                v = c - u'a' + 10;
-            else if (hexa && c >= u'A' && c <= u'F')
-                v = c - u'A' + 10;
+            if (c >= '0' && c <= '9')
+                v = c - '0';
+            else if (hexa && c >= 'a' && c <= 'f')
+                v = c - 'a' + 10;
+            else if (hexa && c >= 'A' && c <= 'F')
+                v = c - 'A' + 10;
             if (v < 0 || ++chiffres > 7)
                 return false;
             code = code * (hexa ? 16 : 10) + char32_t(v);
@@ -329,27 +387,22 @@ private:
         return true;
     }
 
-    static bool CaracterePermis(QChar c)
-    {
-        const char16_t u = c.unicode();
-        return u >= 0x20 ? u < 0xFFFE : (u == u'\t' || u == u'\n' || u == u'\r');
-    }
-
-    // Plain characters from `debut` to `fin` into `sortie`, line ends made LF as XML reads them.
-    static void AjouterLignes(QString* sortie, const QChar* debut, const QChar* fin)
+    // The bytes from `debut` to `fin` into `sortie`, line ends made LF as XML reads them.
+    static void AjouterLignes(QString* sortie, const char* debut, const char* fin)
     {
         if (!sortie)
             return;
-        for (const QChar* p = debut; p < fin; ++p) {
-            if (*p != u'\r')
+        for (const char* p = debut; p < fin; ++p) {
+            if (*p != '\r')
                 continue;
-            sortie->append(debut, p - debut);
+            sortie->append(QString::fromUtf8(debut, p - debut));
             sortie->append(u'\n');
-            if (p + 1 < fin && p[1] == u'\n')
+            if (p + 1 < fin && p[1] == '\n')
                 ++p;
             debut = p + 1;
         }
-        sortie->append(debut, fin - debut);
+        if (fin > debut)
+            sortie->append(QString::fromUtf8(debut, fin - debut));
     }
 
     QString* Sortie() { return m_profondeur > kNiveauChamp ? &m_ouverts[kNiveauChamp]->texte : nullptr; }
@@ -358,9 +411,9 @@ private:
     {
         QString* sortie = Sortie();
         qsizetype debut = m_i;
-        while (m_i < m_n && m_d[m_i] != u'<') {
-            const QChar c = m_d[m_i];
-            if (c == u'&') {
+        while (m_i < m_n && m_d[m_i] != '<') {
+            const char c = m_d[m_i];
+            if (c == '&') {
                 AjouterLignes(sortie, m_d + debut, m_d + m_i);
                 ++m_i;
                 if (!Reference(sortie))
@@ -368,9 +421,7 @@ private:
                 debut = m_i;
                 continue;
             }
-            if (c == u'>' && m_i >= 2 && m_d[m_i - 1] == u']' && m_d[m_i - 2] == u']' && m_i - 2 >= debut)
-                return false;
-            if (!CaracterePermis(c))
+            if (c == '>' && m_i - 2 >= debut && m_d[m_i - 1] == ']' && m_d[m_i - 2] == ']')
                 return false;
             ++m_i;
         }
@@ -382,10 +433,8 @@ private:
     {
         m_i += 3;
         for (; m_i + 1 < m_n; ++m_i) {
-            if (!CaracterePermis(m_d[m_i]))
-                return false;
-            if (m_d[m_i] == u'-' && m_d[m_i + 1] == u'-') {
-                if (m_i + 2 >= m_n || m_d[m_i + 2] != u'>')
+            if (m_d[m_i] == '-' && m_d[m_i + 1] == '-') {
+                if (m_i + 2 >= m_n || m_d[m_i + 2] != '>')
                     return false;
                 m_i += 3;
                 return true;
@@ -399,24 +448,22 @@ private:
         m_i += 8;
         const qsizetype debut = m_i;
         for (; m_i + 2 < m_n; ++m_i) {
-            if (m_d[m_i] == u']' && m_d[m_i + 1] == u']' && m_d[m_i + 2] == u'>') {
+            if (m_d[m_i] == ']' && m_d[m_i + 1] == ']' && m_d[m_i + 2] == '>') {
                 AjouterLignes(Sortie(), m_d + debut, m_d + m_i);
                 m_i += 3;
                 return true;
             }
-            if (!CaracterePermis(m_d[m_i]))
-                return false;
         }
         return false;
     }
 
     bool BaliseFermante()
     {
-        QStringView nom;
+        QByteArrayView nom;
         if (m_pile.isEmpty() || !Nom(nom) || nom != m_pile.last())
             return false;
         Blancs();
-        if (m_i >= m_n || m_d[m_i] != u'>')
+        if (m_i >= m_n || m_d[m_i] != '>')
             return false;
         ++m_i;
         m_pile.removeLast();
@@ -426,34 +473,34 @@ private:
 
     bool BaliseOuvrante(NoeudXML& racine)
     {
-        QStringView nom;
+        QByteArrayView nom;
         if (!Nom(nom))
             return false;
-        QList<QStringView> attributs;
+        QVarLengthArray<QByteArrayView, kAttributsMaxXML> attributs;
         for (;;) {
             const qsizetype avant = m_i;
             Blancs();
             if (m_i >= m_n)
                 return false;
-            if (m_d[m_i] == u'>' || m_d[m_i] == u'/')
+            if (m_d[m_i] == '>' || m_d[m_i] == '/')
                 break;
-            QStringView attribut;
+            QByteArrayView attribut;
             if (m_i == avant || !Nom(attribut) || attributs.contains(attribut)
                 || attributs.size() >= kAttributsMaxXML)
                 return false;
             attributs.append(attribut);
             Blancs();
-            if (m_i >= m_n || m_d[m_i] != u'=')
+            if (m_i >= m_n || m_d[m_i] != '=')
                 return false;
             ++m_i;
             Blancs();
-            if (m_i >= m_n || (m_d[m_i] != u'"' && m_d[m_i] != u'\''))
+            if (m_i >= m_n || (m_d[m_i] != '"' && m_d[m_i] != '\''))
                 return false;
-            const QChar guillemet = m_d[m_i++];
+            const char guillemet = m_d[m_i++];
             while (m_i < m_n && m_d[m_i] != guillemet) {
-                if (m_d[m_i] == u'<' || !CaracterePermis(m_d[m_i]))
+                if (m_d[m_i] == '<')
                     return false;
-                if (m_d[m_i] == u'&') {
+                if (m_d[m_i] == '&') {
                     ++m_i;
                     if (!Reference(nullptr))
                         return false;
@@ -465,8 +512,8 @@ private:
                 return false;
             ++m_i;
         }
-        const bool vide = m_d[m_i] == u'/';
-        if (vide && (m_i + 1 >= m_n || m_d[m_i + 1] != u'>'))
+        const bool vide = m_d[m_i] == '/';
+        if (vide && (m_i + 1 >= m_n || m_d[m_i + 1] != '>'))
             return false;
         m_i += vide ? 2 : 1;
 
@@ -474,15 +521,17 @@ private:
         if (profondeur > kProfondeurMaxXML)
             return false;
         NoeudXML* noeud = nullptr;
-        const auto& n = m_noms(nom);
-        if (profondeur == 1) {
-            racine.nom = n.first;
-            racine.cle = n.second;
-            noeud = &racine;
-        } else if (profondeur <= kNiveauChamp + 1) {
-            NoeudXML& parent = *m_ouverts.at(profondeur - 2);
-            parent.enfants.append(NoeudXML{n.first, n.second, {}, {}});
-            noeud = &parent.enfants.last();
+        if (profondeur <= kNiveauChamp + 1) {
+            const auto& n = m_noms(nom);
+            if (profondeur == 1) {
+                racine.nom = n.first;
+                racine.cle = n.second;
+                noeud = &racine;
+            } else {
+                NoeudXML& parent = *m_ouverts.at(profondeur - 2);
+                parent.enfants.append(NoeudXML{n.first, n.second, {}, {}});
+                noeud = &parent.enfants.last();
+            }
         }
         if (!vide) {
             m_profondeur = profondeur;
@@ -496,11 +545,11 @@ private:
     }
 
     static constexpr int kNiveauChamp = 3;
-    const QChar* m_d;
+    const char* m_d;
     qsizetype m_n;
     qsizetype m_i = 0;
     int m_profondeur = 0;
-    QList<QStringView> m_pile;
+    QList<QByteArrayView> m_pile;
     QList<NoeudXML*> m_ouverts;
     Noms m_noms;
 };
@@ -509,12 +558,8 @@ private:
 
 bool LireDocumentXMLSimple(const QByteArray& octets, NoeudXML& racine)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texte = utf8(octets);
-    if (utf8.hasError())
-        return false;
     NoeudXML lu;
-    if (!LecteurSimple(texte).Lire(lu))
+    if (!LecteurSimple(octets).Lire(lu))
         return false;
     racine = std::move(lu);
     return true;

@@ -103,6 +103,9 @@ private slots:
         QTest::newRow("déclaration courte") << QByteArray("<?xml version=\"1.0\"?><ombrelis/>");
         QTest::newRow("marque d'ordre") << QByteArray("\xEF\xBB\xBF<ombrelis><a><b><c>x</c></b></a></ombrelis>");
         QTest::newRow("racine seule vide") << QByteArray("<r />");
+        // Texts longer than the slices the characters are checked by, accents across their ends.
+        QTest::newRow("long texte accentué") << QByteArray("<r><a><b><c>" + QByteArray("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xA9x").repeated(20000)
+                                                           + "</c></b></a></r>");
     }
     void formeSimple()
     {
@@ -135,6 +138,9 @@ private slots:
         QTest::newRow("type de document") << QByteArray("<!DOCTYPE r [<!ENTITY e 'E'>]><r>&e;</r>") << true;
         QTest::newRow("espace de noms") << QByteArray("<r xmlns:p='u'><p:nom>a</p:nom></r>") << true;
         QTest::newRow("UTF-8 invalide") << QByteArray("<r>\xFF</r>") << false;
+        QTest::newRow("UTF-8 tronqué") << QByteArray("<r>\xC3</r>") << false;
+        QTest::newRow("U+FFFE") << QByteArray("<r>\xEF\xBF\xBE</r>") << false;
+        QTest::newRow("caractère de contrôle") << QByteArray("<r>a\x01</r>") << false;
         QTest::newRow("]]> dans le texte") << QByteArray("<r>a]]>b</r>") << false;
         QTest::newRow("attribut répété") << QByteArray("<r a='1' a='2'/>") << false;
         QTest::newRow("-- dans un commentaire") << QByteArray("<r><!-- a -- b --></r>") << false;
