@@ -114,6 +114,7 @@ bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdi
     if (ModeCreation && fiche.listeComplete)
         liste->TexteRecherche.clear();
     liste->RafraichirEnGardantLaLigne();
+    q.Close();
     return true;
 }
 
