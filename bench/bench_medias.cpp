@@ -1,8 +1,11 @@
 // The documentation inventory on a generated collection: its fill, its two
-// searches and one arrow press in the documentation editor (the record saved,
-// then the list refilled), each run in turn with the sqlite3 command-line tool
-// running the same statement on the same file; medians are compared.
-//   ombrelis_bench_medias FILE [REPETITIONS]   (FILE from ombrelis_generer)
+// searches and one arrow press in the documentation editor (the record loaded,
+// saved, and the list refilled), each timed beside the in-process floor and the
+// sqlite3 tool running the list's statement on the same file.
+//   ombrelis_bench_medias FILE [REPETITIONS]   (FILE from ombrelis_generer; the
+//   arrow press saves the first document of the list as it stands)
+#include "mesures.h"
+
 #include "app/application.h"
 #include "app/fenetres.h"
 #include "app/unit_principal.h"
@@ -12,51 +15,21 @@
 #include "inventory/unit_inventairemedias.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
-double mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+const QString kSelection = QStringLiteral(
+    "SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,medias.isImport as isImport from medias "
+    "LEFT OUTER JOIN auteurs ON medias.id_auteur=auteurs.id");
+const QString kFin = QStringLiteral("ORDER By nom LIMIT 100000");
 
-double mesurer(const std::function<void()>& f)
-{
-    QElapsedTimer c;
-    c.start();
-    f();
-    QApplication::processEvents();
-    return c.nsecsElapsed() / 1e6;
-}
-
-double sqlite3(const QString& fichier, const QString& sql)
-{
-    return mesurer([&] {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("sqlite3"), {fichier, sql});
-        p.waitForFinished(-1);
-    });
-}
-
-// The statement as the inventory runs it, with the search text in place of its parameter.
+// The statement as the inventory runs it, the search text in place of its parameter.
 QString avecTexte(QString sql, const QString& texte)
 {
     return sql.replace(QStringLiteral(":clausewhere"), QStringLiteral("'%") + texte + QStringLiteral("%'"));
 }
-
-const QString kDebut = QStringLiteral(
-    "SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,medias.isImport as isImport from medias "
-    "LEFT OUTER JOIN auteurs ON medias.id_auteur=auteurs.id");
-const QString kFin = QStringLiteral("ORDER By nom LIMIT 100000");
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,59 +42,51 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString fichier = QString::fromLocal8Bit(argv[1]);
-    const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 7);
+    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 7;
+    Banc::Plancher plancher(fichier);
+    if (!plancher.Ouvert())
+        return 2;
     CreerFenetres();
     FormPrincipal->FichierCollection = fichier;
     ConnecterFichier(fichier);
-    TInventairemedias* inv = Inventairemedias;
-    inv->CheckBox2->setChecked(false);
+    TInventairemedias* inventaire = Inventairemedias;
+    inventaire->CheckBox2->setChecked(false);
 
-    std::printf("%-44s %8s %14s %12s %8s\n", "opération", "lignes", "Ombrelis (ms)", "sqlite3 (ms)", "rapport");
-    bool sous = true;
-    const auto comparer = [&](const char* nom, const QString& texte, bool etendue, const QString& sql) {
-        std::vector<double> o, s;
-        for (int r = 0; r < repetitions; ++r) {
-            inv->TexteRecherche = texte;
-            inv->RechercheEtendue = etendue;
-            o.push_back(mesurer([&] { inv->RemplirGrille(); }));
-            s.push_back(sqlite3(fichier, sql));
-        }
-        const double mo = mediane(o), ms = mediane(s);
-        std::printf("%-44s %8d %14.1f %12.1f %8.2f\n", nom, inv->StringGrid1->RowCount() - 1, mo, ms, mo / ms);
-        sous = sous && mo <= 1.5 * ms;
+    std::printf("Inventaire documentaire, médiane de %d passages alternés.\n", std::max(repetitions, 5));
+    Banc::EnTete();
+    const auto remplir = [&](const char* nom, const QString& texte, bool etendue, const QString& sql) {
+        inventaire->TexteRecherche = texte;
+        inventaire->RechercheEtendue = etendue;
+        const Banc::Resultat r = Banc::Comparer(plancher, fichier, sql, [&] { inventaire->RemplirGrille(); },
+                                                repetitions);
+        Banc::Ligne(nom, inventaire->StringGrid1->RowCount() - 1, r, 1.5);
     };
-
-    comparer("inventaire documentaire : liste complète", QString(), false, kDebut + u' ' + kFin);
     const QString mot = QStringLiteral("1");
-    comparer("inventaire documentaire : recherche", mot, false,
-             avecTexte(kDebut + QStringLiteral("  WHERE (medias.nom LIKE :clausewhere) OR (medias.description LIKE "
-                                               ":clausewhere)  ") + kFin, mot));
-    comparer("inventaire documentaire : recherche étendue", mot, true,
-             avecTexte(kDebut + QStringLiteral(" WHERE (medias.nom LIKE :clausewhere) OR (medias.description LIKE "
-                                               ":clausewhere) OR (medias.contenu LIKE :clausewhere) OR "
-                                               "(medias.commentaire LIKE :clausewhere) OR (auteurs.nom LIKE "
-                                               ":clausewhere) ") + kFin, mot));
+    remplir("liste complète", QString(), false, kSelection + u' ' + kFin);
+    remplir("recherche", mot, false,
+            avecTexte(kSelection + QStringLiteral("  WHERE (medias.nom LIKE :clausewhere) OR (medias.description "
+                                                  "LIKE :clausewhere)  ") + kFin, mot));
+    remplir("recherche étendue", mot, true,
+            avecTexte(kSelection + QStringLiteral(" WHERE (medias.nom LIKE :clausewhere) OR (medias.description "
+                                                  "LIKE :clausewhere) OR (medias.contenu LIKE :clausewhere) OR "
+                                                  "(medias.commentaire LIKE :clausewhere) OR (auteurs.nom LIKE "
+                                                  ":clausewhere) ") + kFin, mot));
 
-    // One arrow press on the first row of the whole list: the editor loads the
-    // record, saves it and refills the list; the list's own statement is the reference.
-    inv->TexteRecherche.clear();
-    inv->RemplirGrille();
-    std::vector<double> o, s;
-    for (int r = 0; r < repetitions; ++r) {
-        inv->StringGrid1->SetRow(1);
+    // One arrow press on the first row of the whole list: the editor opens on
+    // it, the arrow saves it and the list is read again.
+    inventaire->TexteRecherche.clear();
+    inventaire->RemplirGrille();
+    const auto fleche = [&] {
+        inventaire->StringGrid1->SetRow(1);
         Editionmedia->DefinirModeEdition();
-        Editionmedia->IdMedia = inv->StringGrid1->Cells(0, 1).toLongLong();
+        Editionmedia->IdMedia = inventaire->StringGrid1->Cells(0, 1).toLongLong();
         Editionmedia->APrecedent = false;
         Editionmedia->ASuivant = true;
         QTimer::singleShot(0, Editionmedia, [] { Editionmedia->BitBtn3->click(); });
-        o.push_back(mesurer([] { Editionmedia->ShowModal(); }));
-        s.push_back(sqlite3(fichier, kDebut + u' ' + kFin));
-    }
-    const double mo = mediane(o), ms = mediane(s);
-    std::printf("%-44s %8d %14.1f %12.1f %8.2f\n", "flèche : enregistrer puis relire la liste",
-                inv->StringGrid1->RowCount() - 1, mo, ms, mo / ms);
-
-    std::printf(sous ? "Remplissage et recherches restent sous 1,5 fois le temps de sqlite3.\n"
-                     : "Au moins un remplissage dépasse 1,5 fois le temps de sqlite3.\n");
+        Editionmedia->ShowModal();
+    };
+    const Banc::Resultat r = Banc::Comparer(plancher, fichier, kSelection + u' ' + kFin, fleche, repetitions);
+    Banc::Ligne("flèche : enregistrer puis relire la liste", inventaire->StringGrid1->RowCount() - 1, r, 1.5);
+    std::printf("(octets lus par le plancher : %zu)\n", plancher.Octets());
     return 0;
 }
