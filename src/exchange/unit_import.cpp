@@ -353,14 +353,6 @@ void ImporterDocumentXML(const NoeudXML& racine, const SectionsImport& sections,
     }
 }
 
-void ImporterFichierXML(const QString& fichier, const SectionsImport& sections, bool marque, const Journal& journal)
-{
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(f.errorString().toStdString());
-    ImporterDocumentXML(LireDocumentXML(f.readAll()), sections, marque, journal);
-}
-
 // ---------------------------------------------------------------- the window
 
 TImport::TImport()

@@ -46,9 +46,6 @@ struct SectionsImport {
 // interrupted section wrote is rolled back.
 void ImporterDocumentXML(const NoeudXML& racine, const SectionsImport& sections, bool marque,
                          const std::function<void(const QString&)>& journal);
-// The same for the file `fichier`, read here.
-void ImporterFichierXML(const QString& fichier, const SectionsImport& sections, bool marque,
-                        const std::function<void(const QString&)>& journal);
 
 // ---- The window
 
