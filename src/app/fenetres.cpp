@@ -46,6 +46,8 @@
 #include "reference/unit_recherchesqlauteur.h"
 #include "repertoire/unit_editionfichetechnique.h"
 #include "repertoire/unit_gestionfichestechniques.h"
+#include "repertoire/unit_editiontour.h"
+#include "repertoire/unit_gestionroutines.h"
 
 void CreerFenetres()
 {
@@ -67,6 +69,8 @@ void CreerFenetres()
     Inventairemedias = new TInventairemedias;           // 16
     Editionmedia = new TEditionmedia;                   // 17
     Optimizedatabase = new TOptimizedatabase;           // 18
+    Gestionroutines = new TGestionroutines;             // 19
+    editiontour = new Teditiontour;                     // 20
     VisualisationMateriel = new TVisualisationMateriel; // 21
     Visualisationconsommables = new TVisualisationconsommables; // 22
     VisualisationAcommander = new TVisualisationAcommander; // 23

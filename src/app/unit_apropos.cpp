@@ -55,14 +55,8 @@ TApropos::TApropos()
     setObjectName(QStringLiteral("Apropos"));
     setWindowTitle(QStringLiteral("A propos de Ombrelis"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("A propos ..."));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Licence"));
+    PageControl1 = CreerPageControl(this, {{&TabSheet1, QStringLiteral("A propos ...")},
+                                           {&TabSheet2, QStringLiteral("Licence")}});
 
     Image1 = new VueImage(TabSheet1);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -40,6 +40,7 @@
 #include "reference/unit_gestionrangements.h"
 #include "reference/unit_gestiontechniques.h"
 #include "repertoire/unit_gestionfichestechniques.h"
+#include "repertoire/unit_gestionroutines.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -234,6 +235,10 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem12"), [] {
         Gestioncontacts->TexteRecherche.clear();
         Gestioncontacts->ShowModal();
+    });
+    Brancher(QStringLiteral("MenuItem16"), [] {
+        Gestionroutines->TexteRecherche.clear();
+        Gestionroutines->ShowModal();
     });
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });

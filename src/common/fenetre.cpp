@@ -5,6 +5,7 @@
 #include "dialogs/omdialogs.h"
 
 #include <QShowEvent>
+#include <QTabWidget>
 
 FenetreModale::FenetreModale(QWidget* parent) : QDialog(parent)
 {
@@ -42,4 +43,17 @@ VueImage* FenetreModale::FondBlancAvecImage(const QString& image)
     vue->SetImage(ImageEnregistree(image));
     vue->setFixedWidth(150);
     return vue;
+}
+
+QTabWidget* CreerPageControl(QWidget* parent, std::initializer_list<std::pair<QWidget**, QString>> pages)
+{
+    auto* pc = new QTabWidget(parent);
+    pc->setObjectName(QStringLiteral("PageControl1"));
+    int n = 0;
+    for (const auto& [page, titre] : pages) {
+        *page = new QWidget;
+        (*page)->setObjectName(QStringLiteral("TabSheet%1").arg(++n));
+        pc->addTab(*page, titre);
+    }
+    return pc;
 }

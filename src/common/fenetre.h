@@ -3,8 +3,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <initializer_list>
+#include <utility>
 
+class QTabWidget;
 class VueImage;
+
+// A window's page control "PageControl1" with its tabs "TabSheet1", "TabSheet2"...
+// in order, each page created, captioned and handed back through its pointer.
+QTabWidget* CreerPageControl(QWidget* parent, std::initializer_list<std::pair<QWidget**, QString>> pages);
 
 class FenetreModale : public QDialog {
     Q_OBJECT

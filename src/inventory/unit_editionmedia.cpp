@@ -75,17 +75,9 @@ TEditionmedia::TEditionmedia()
     setObjectName(QStringLiteral("Editionmedia"));
     setWindowTitle(kTitreEdition);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    TabSheet3 = new QWidget;
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Informations générales"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Contenu"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("Compléments"));
+    PageControl1 = CreerPageControl(this, {{&TabSheet1, QStringLiteral("Informations générales")},
+                                           {&TabSheet2, QStringLiteral("Contenu")},
+                                           {&TabSheet3, QStringLiteral("Compléments")}});
 
     auto boite = [this](QWidget* parent, const QString& nom, int longueur) {
         auto* e = new QLineEdit(parent);

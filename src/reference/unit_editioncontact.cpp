@@ -9,6 +9,7 @@
 #include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
 #include "reference/unit_gestioncontacts.h"
+#include "repertoire/unit_editiontour.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -275,10 +276,19 @@ void Teditioncontact::OuvrirMediaEnConsultation(qint64 idMedia)
     Editionmedia->ShowModal();
 }
 
-// The routine editor is not part of the program yet. When it joins, this shows it
-// read-only on `idRoutine`, without navigation, with its "opened from a contact"
-// flag set while it is open.
+// Read-only, without navigation; while it shows, the routine editor knows that
+// this window is underneath and does not open it again from its audience grid.
 void Teditioncontact::OuvrirRoutineEnConsultation(qint64 idRoutine)
 {
-    Q_UNUSED(idRoutine);
+    editiontour->DefinirModeConsultation();
+    editiontour->SansNavigation();
+    editiontour->IdRoutine = idRoutine;
+    editiontour->DepuisContact = true;
+    try {
+        editiontour->ShowModal();
+    } catch (...) {
+        editiontour->DepuisContact = false;
+        throw;
+    }
+    editiontour->DepuisContact = false;
 }
