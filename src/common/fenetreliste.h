@@ -54,6 +54,8 @@ public:
 protected:
     void FormShow() override;
     // A hidden list gives its rows' memory back: it refills whenever it is shown.
+    // Read its grid while it shows (a refill while hidden, as an editor's refresh
+    // of its home list, holds the rows until the list is next shown and closed).
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Sets up "Fermer" as the button that closes and forgets the search.
