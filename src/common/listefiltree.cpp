@@ -7,6 +7,7 @@
 #include "common/garde.h"
 #include "common/grille.h"
 #include "common/outils.h"
+#include "common/parcours.h"
 #include "common/remplissage.h"
 #include "common/sommedecimale.h"
 
@@ -138,9 +139,10 @@ void ListeFiltree::Button2Click()
 
 void ListeFiltree::StringGrid1DblClick()
 {
-    if (!StringGrid1->EnregistrementSelectionne(1))
+    FenetreEdition* editeur = Editeur();
+    if (!editeur || !OuvrirLigneSelectionnee(StringGrid1, editeur))
         return;
-    OuvrirEditeur(StringGrid1->Cells(0, StringGrid1->Row()).toLongLong());
+    // A save in the editor refreshes its own home list, not this one.
     switch (m_def.apres) {
     case ApresEditeur::GarderLigne:
         RafraichirEnGardantLaLigneOuLaDerniere();

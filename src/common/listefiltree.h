@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+class FenetreEdition;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -55,8 +56,9 @@ protected:
     virtual QString Instruction() const { return m_def.instruction; }
     // Called after the fill with rows 1..n written, inside the grid's update.
     virtual void Completer(int n) { Q_UNUSED(n); }
-    // Shows the record `id` in its editor, in edition mode, without arrows.
-    virtual void OuvrirEditeur(qint64 id) = 0;
+    // The editor that a double click opens the selected record in (edition mode,
+    // no arrows).
+    virtual FenetreEdition* Editeur() const = 0;
 
     // The names of a table by id, read once on the window's own query.
     QHash<qint64, QString> ChargerNoms(const QString& table);

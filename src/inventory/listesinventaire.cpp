@@ -1,9 +1,10 @@
 #include "inventory/listesinventaire.h"
 
-#include "inventory/ouvertureediteurs.h"
+#include "inventory/unit_editionmedia.h"
 
-void ListeDeMateriels::OuvrirEditeur(qint64 id) { OuvrirMaterielEnEdition(id); }
-void ListeDeDocuments::OuvrirEditeur(qint64 id) { OuvrirMediaEnEdition(id); }
+// The equipment editor is not built yet: until it is, a double click opens nothing.
+FenetreEdition* ListeDeMateriels::Editeur() const { return nullptr; }
+FenetreEdition* ListeDeDocuments::Editeur() const { return Editionmedia; }
 
 namespace {
 ListeFiltree::Definition parRangement(const QString& nom, const QString& legende, const QString& instruction)

@@ -9,14 +9,14 @@ class ListeDeMateriels : public ListeFiltree {
     Q_OBJECT
 protected:
     using ListeFiltree::ListeFiltree;
-    void OuvrirEditeur(qint64 id) override;
+    FenetreEdition* Editeur() const override;
 };
 
 class ListeDeDocuments : public ListeFiltree {
     Q_OBJECT
 protected:
     using ListeFiltree::ListeFiltree;
-    void OuvrirEditeur(qint64 id) override;
+    FenetreEdition* Editeur() const override;
 };
 
 // Columns "Materiel", "Désignation", "Rangement", sorted by storage place.

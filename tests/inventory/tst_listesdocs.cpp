@@ -3,12 +3,15 @@
 
 #include "app/unit_principal.h"
 #include "common/grille.h"
+#include "inventory/unit_editionmedia.h"
 #include "inventory/unit_inventairecomptabledocs.h"
 #include "inventory/unit_visualisationdocsglobales.h"
 #include "inventory/unit_visualisationdocspartype.h"
 #include "inventory/unit_visualisationdocspretes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -155,6 +158,61 @@ private slots:
         QCOMPARE(total, QStringLiteral("Valeur totale des documentations : 11 €  "));
         QCOMPARE(exporte(), QByteArray("Titre;Auteur;Rangement;Valeur d achat;\r\nAlpha;Vernon;Armoire;10,10;\r\n"
                                        "Bravo;;;0,9;\r\nCharlie;Vernon;;0;\r\nDelta;;;0;\r\n"));
+    }
+
+    // Last: these change the collection through the editor.
+    void editeurOuvertSansFlechesPuisListeRemplie()
+    {
+        QStringList avant, apres;
+        int ligneApres = 0;
+        bool edition = false, fleches = true;
+        qint64 id = 0;
+        DansListe(QStringLiteral("MenuItem27"), Visualisationdocspartype, [&] {
+            Visualisationdocspartype->ComboBox1->setCurrentText(QStringLiteral("Livres"));
+            ExecuterPrincipal({QStringLiteral("UPDATE medias SET isLivre='1' WHERE id=3")});
+            Visualisationdocspartype->RemplirGrille();
+            avant = Colonne(Visualisationdocspartype->StringGrid1, 1);
+            Visualisationdocspartype->StringGrid1->SetRow(1);
+            DansProchainDialogue(Editionmedia, [&] {
+                edition = Editionmedia->ModeEdition && !Editionmedia->ModeConsultation && !Editionmedia->ModeCreation;
+                fleches = Editionmedia->APrecedent || Editionmedia->ASuivant || Editionmedia->BitBtn3->isVisible();
+                id = Editionmedia->IdMedia;
+                Editionmedia->CheckBox1->setChecked(false);   // no longer a book
+                Editionmedia->Button1->click();
+            });
+            DoubleCliquer(Visualisationdocspartype->StringGrid1, 1);
+            apres = Colonne(Visualisationdocspartype->StringGrid1, 1);
+            ligneApres = Visualisationdocspartype->StringGrid1->Row();
+        });
+        QCOMPARE(avant, QStringList({"Charlie", "Alpha"}));   // sorted by storage place
+        QCOMPARE(id, 3);
+        QVERIFY(edition);
+        QVERIFY(!fleches);
+        QCOMPARE(apres, QStringList({"Alpha"}));
+        QCOMPARE(ligneApres, 1);   // row 1 kept
+        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT isLivre FROM medias WHERE id=3")).toString(),
+                 QStringLiteral("0"));
+    }
+
+    void inventaireApresEditeur()
+    {
+        QString total;
+        QStringList valeurs;
+        int ligne = 0;
+        DansListe(QStringLiteral("MenuItem58"), Inventairecomptabledocs, [&] {
+            Inventairecomptabledocs->StringGrid1->SetRow(2);
+            DansProchainDialogue(Editionmedia, [&] {
+                Editionmedia->Edit5->setText(QStringLiteral("4,1"));
+                Editionmedia->Button1->click();
+            });
+            DoubleCliquer(Inventairecomptabledocs->StringGrid1, 2);
+            valeurs = Colonne(Inventairecomptabledocs->StringGrid1, 4);
+            total = Inventairecomptabledocs->Label1->text();
+            ligne = Inventairecomptabledocs->StringGrid1->Row();
+        });
+        QCOMPARE(valeurs, QStringList({"10,10", "4,1", "0", "0"}));
+        QCOMPARE(total, QStringLiteral("Valeur totale des documentations : 14,2 €  "));
+        QCOMPARE(ligne, 2);
     }
 };
 
