@@ -139,8 +139,7 @@ void ListeFiltree::Button2Click()
 
 void ListeFiltree::StringGrid1DblClick()
 {
-    FenetreEdition* editeur = Editeur();
-    if (!editeur || !OuvrirLigneSelectionnee(StringGrid1, editeur))
+    if (!OuvrirLigneSelectionnee(StringGrid1, Editeur()))
         return;
     // A save in the editor refreshes its own home list, not this one.
     switch (m_def.apres) {

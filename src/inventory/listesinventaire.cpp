@@ -1,9 +1,9 @@
 #include "inventory/listesinventaire.h"
 
+#include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
 
-// The equipment editor is not built yet: until it is, a double click opens nothing.
-FenetreEdition* ListeDeMateriels::Editeur() const { return nullptr; }
+FenetreEdition* ListeDeMateriels::Editeur() const { return Editionmateriel; }
 FenetreEdition* ListeDeDocuments::Editeur() const { return Editionmedia; }
 
 namespace {

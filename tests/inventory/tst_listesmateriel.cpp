@@ -3,6 +3,7 @@
 
 #include "app/unit_principal.h"
 #include "common/grille.h"
+#include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_inventairecomptable.h"
 #include "inventory/unit_visualisationacommander.h"
 #include "inventory/unit_visualisationconsommables.h"
@@ -12,7 +13,9 @@
 #include "inventory/unit_visualisationmaterielsansroutine.h"
 #include "inventory/unit_visualisationmaterielspretes.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -220,6 +223,86 @@ private slots:
         QCOMPARE(avant, QStringList({"C", "B", "A"}));
         QCOMPARE(apresClic, QStringList({"A", "B", "C"}));
         QCOMPARE(auRetour, QStringList({"A", "B", "C"}));
+    }
+
+    // What each list shows once the editor opened from it has saved a change.
+    void apresLEditeur_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<ListeFiltree*>("liste");
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QStringList>("noms");
+        QTest::addColumn<int>("ligneApres");
+        QTest::addColumn<QString>("total");
+        // The loan ended: the item leaves the lent list at once; its row gone, the last is selected.
+        QTest::newRow("prêtés") << "MenuItem21" << static_cast<ListeFiltree*>(Visualisationmaterielspretes) << 2
+                                << "pret" << QStringList{"A"} << 1 << QString();
+        // No longer to order: the list keeps showing what it showed.
+        QTest::newRow("à commander") << "MenuItem19" << static_cast<ListeFiltree*>(VisualisationAcommander) << 1
+                                     << "commande" << QStringList{"A", "B"} << 1 << QString();
+        // Refilled, the selection not restored.
+        QTest::newRow("consommables") << "MenuItem18" << static_cast<ListeFiltree*>(Visualisationconsommables) << 2
+                                      << "valeur" << QStringList{"A", "B"} << -1
+                                      << "Valeur totale des consommables : 10,25 €  ";
+        QTest::newRow("inventaire comptable") << "MenuItem57" << static_cast<ListeFiltree*>(Inventairecomptable) << 2
+                                              << "valeur" << QStringList{"A", "B"} << 2
+                                              << "Valeur totale du matériel : 10,25 €  ";
+        QTest::newRow("hors service, ligne gardée") << "MenuItem23" << static_cast<ListeFiltree*>(Visualisationmaterielhs)
+                                                     << 2 << "valeur" << QStringList{"A", "B"} << 2 << QString();
+    }
+
+    void apresLEditeur()
+    {
+        QFETCH(QString, item);
+        QFETCH(ListeFiltree*, liste);
+        QFETCH(int, ligne);
+        QFETCH(QString, changement);
+        QFETCH(QStringList, noms);
+        QFETCH(int, ligneApres);
+        QFETCH(QString, total);
+        ExecuterPrincipal({
+            QStringLiteral("INSERT INTO contacts (id,nom) VALUES (1,'Alice'),(2,'Bob')"),
+            QStringLiteral("INSERT INTO materiels (id,nom,designation,id_rangement,id_pret,isConsommable,isAcommander,"
+                           "isHS,isMaintenance,quantite,valeur_achat) VALUES "
+                           "(1,'A','',0,1,'1','1','1','0','3','1,25'),(2,'B','',0,2,'1','1','1','0','4','2')"),
+        });
+        bool edition = false, fleches = true;
+        qint64 id = 0;
+        QStringList apres;
+        int selection = 0;
+        QString totalApres;
+        DansListe(item, liste, [&] {
+            liste->StringGrid1->SetRow(ligne);
+            const qint64 attendu = liste->StringGrid1->Cells(0, ligne).toLongLong();
+            DansProchainDialogue(Editionmateriel, [&] {
+                edition = Editionmateriel->ModeEdition && !Editionmateriel->ModeConsultation
+                          && !Editionmateriel->ModeCreation;
+                fleches = Editionmateriel->APrecedent || Editionmateriel->ASuivant
+                          || Editionmateriel->BitBtn3->isVisible() || Editionmateriel->BitBtn14->isVisible();
+                id = Editionmateriel->IdMateriel == attendu ? attendu : -1;
+                if (changement == QLatin1String("pret"))
+                    Editionmateriel->BitBtn4->click();
+                else if (changement == QLatin1String("commande"))
+                    Editionmateriel->CheckBox2->setChecked(false);
+                else
+                    Editionmateriel->Edit5->setText(QStringLiteral("9"));
+                Editionmateriel->Button1->click();
+            });
+            DoubleCliquer(liste->StringGrid1, ligne);
+            apres = Colonne(liste->StringGrid1, 1);
+            selection = liste->StringGrid1->Row();
+            if (liste->Label1)
+                totalApres = liste->Label1->text();
+        });
+        QVERIFY(edition);
+        QVERIFY(!fleches);
+        QVERIFY(id > 0);
+        QVERIFY(!Editionmateriel->isVisible());
+        QCOMPARE(apres, noms);
+        if (ligneApres >= 0)
+            QCOMPARE(selection, ligneApres);
+        QCOMPARE(totalApres, total);
     }
 };
 
