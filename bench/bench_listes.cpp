@@ -59,7 +59,7 @@ double chrono(const std::function<void()>& f)
     return c.nsecsElapsed() / 1e6;
 }
 
-void sqlite3(const QString& fichier, const QByteArray& script)
+void outilSqlite3(const QString& fichier, const QByteArray& script)
 {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     const QString listes = tmp.filePath(QStringLiteral("listes.omb"));
     copier(source, listes);
     // Every record in every list: flags set, lent, stored, valued.
-    sqlite3(listes, "UPDATE materiels SET isConsommable='1', isAcommander='1', isHS='1', isMaintenance='1', "
+    outilSqlite3(listes, "UPDATE materiels SET isConsommable='1', isAcommander='1', isHS='1', isMaintenance='1', "
                     "id_pret=1+id%200, valeur_achat='19,99';\n"
                     "UPDATE medias SET id_pret=1+id%200, id_rangement=1+id%200, valeur_achat='9.5';\n");
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         Mesure m{l.nom};
         for (int r = 0; r < repetitions; ++r) {
             m.ombrelis.push_back(chrono([&] { l.fenetre->RemplirGrille(); }));
-            m.reference.push_back(chrono([&] { sqlite3(listes, l.select.toUtf8() + ";\n"); }));
+            m.reference.push_back(chrono([&] { outilSqlite3(listes, l.select.toUtf8() + ";\n"); }));
         }
         m.lignes = l.fenetre->StringGrid1->RowCount() - 1;
         afficher(m, 1.5);
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
         if (nb < n)
             qFatal("%s : %lld enregistrements créés sur %d", quoi, nb, n);
         BaseCollection->SQLite3Connection1->Close();
-        sqlite3(listes, remise);
+        outilSqlite3(listes, remise);
     };
 
     Mesure csvImport{"import CSV de 10 000 documents"};
@@ -221,16 +221,16 @@ int main(int argc, char** argv)
         csvImport.ombrelis.push_back(chrono([&] { ImportCSV->Button3Click(); }));
         csvImport.lignes = n;
         fermer("import CSV");
-        csvImport.reference.push_back(chrono([&] { sqlite3(listes, bouclesInsertion(titres, QString())); }));
-        sqlite3(listes, remise);
+        csvImport.reference.push_back(chrono([&] { outilSqlite3(listes, bouclesInsertion(titres, QString())); }));
+        outilSqlite3(listes, remise);
 
         ouvrir();
         Importdemasse->Edit1->setText(dossierMasse);
         masse.ombrelis.push_back(chrono([&] { Importdemasse->Button3Click(); }));
         masse.lignes = n;
         fermer("import de masse");
-        masse.reference.push_back(chrono([&] { sqlite3(listes, bouclesInsertion(titresMasse, QString())); }));
-        sqlite3(listes, remise);
+        masse.reference.push_back(chrono([&] { outilSqlite3(listes, bouclesInsertion(titresMasse, QString())); }));
+        outilSqlite3(listes, remise);
     }
     afficher(csvImport, 1.2);
     afficher(masse, 1.2);
