@@ -250,30 +250,29 @@ void Teditioncontact::StringGrid5DblClick()
     OuvrirRoutineEnConsultation(StringGrid5->Cells(0, StringGrid5->Row()).toLongLong());
 }
 
-// The equipment editor shows the item read-only, without navigation; its borrower
-// button stays hidden meanwhile (the borrower is this contact), and comes back
-// whatever happens in the editor.
+namespace {
+// A lent record in its editor, read-only and without navigation; the editor's
+// borrower button stays hidden meanwhile (the borrower is this contact) and comes
+// back whatever happens in the editor.
+void OuvrirPretEnConsultation(FenetreEdition* editeur, QPushButton* emprunteur, qint64 id)
+{
+    emprunteur->hide();
+    const auto retour = qScopeGuard([emprunteur] { emprunteur->show(); });
+    editeur->DefinirModeConsultation();
+    editeur->SansNavigation();
+    editeur->DefinirIdFiche(id);
+    editeur->ShowModal();
+}
+} // namespace
+
 void Teditioncontact::OuvrirMaterielEnConsultation(qint64 idMateriel)
 {
-    Editionmateriel->BitBtn9->hide();
-    const auto retour = qScopeGuard([] { Editionmateriel->BitBtn9->show(); });
-    Editionmateriel->DefinirModeConsultation();
-    Editionmateriel->SansNavigation();
-    Editionmateriel->IdMateriel = idMateriel;
-    Editionmateriel->ShowModal();
+    OuvrirPretEnConsultation(Editionmateriel, Editionmateriel->BitBtn9, idMateriel);
 }
 
-// The documentation editor shows the document read-only, without navigation; its
-// borrower button stays hidden meanwhile (the borrower is this contact), and comes
-// back whatever happens in the editor.
 void Teditioncontact::OuvrirMediaEnConsultation(qint64 idMedia)
 {
-    Editionmedia->BitBtn11->hide();
-    const auto retour = qScopeGuard([] { Editionmedia->BitBtn11->show(); });
-    Editionmedia->DefinirModeConsultation();
-    Editionmedia->SansNavigation();
-    Editionmedia->IdMedia = idMedia;
-    Editionmedia->ShowModal();
+    OuvrirPretEnConsultation(Editionmedia, Editionmedia->BitBtn11, idMedia);
 }
 
 // Read-only, without navigation; while it shows, the routine editor knows that

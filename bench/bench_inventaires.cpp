@@ -1,0 +1,130 @@
+// The equipment and documentation inventories on a generated collection: their
+// fill and their two searches at 100,000 rows, and one arrow press in their
+// editor (the record loaded and saved, then the list refilled), each timed in
+// turn with the in-process floor and the sqlite3 command-line tool running the
+// same statement on the same file; medians and their ratios are printed. The
+// target is 1.5 times the sqlite3 tool.
+//   ombrelis_bench_inventaires FILE [REPETITIONS]   (FILE from ombrelis_generer;
+//   the arrow press saves the first record of each list as it stands)
+#include "mesures.h"
+
+#include "app/application.h"
+#include "app/fenetres.h"
+#include "app/unit_principal.h"
+#include "collection/unit_ouverture.h"
+#include "common/fenetreedition.h"
+#include "common/grille.h"
+#include "common/inventaire.h"
+#include "inventory/unit_editionmateriel.h"
+#include "inventory/unit_editionmedia.h"
+#include "inventory/unit_inventairemateriel.h"
+#include "inventory/unit_inventairemedias.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// The statement as the inventory runs it, with the search text in place of its parameter.
+QString avecTexte(QString sql, const QString& texte)
+{
+    return sql.replace(QStringLiteral(":clausewhere"), QStringLiteral("'%") + texte + QStringLiteral("%'"));
+}
+
+const QString kFin = QStringLiteral("ORDER By nom LIMIT 100000");
+
+void ligne(const QString& nom, long lignes, const Banc::Resultat& r)
+{
+    const double rapportOutil = r.outil > 0 ? r.programme / r.outil : 0;
+    Banc::Ligne(nom.toUtf8().constData(), lignes, r, 1.5 * (r.plancher > 0 ? r.outil / r.plancher : 0));
+    std::printf("%-44s rapport au sqlite3 : %.2f (cible 1,50) %s\n", "", rapportOutil,
+                rapportOutil <= 1.5 ? "tenu" : "DÉPASSÉ");
+}
+
+// One inventory: its window, its editor and the statements of its fill, each
+// written as the window writes it, before the sort and the limit.
+struct Inventaire {
+    QString nom;
+    ListeInventaire* liste;
+    FenetreEdition* editeur;
+    QString tout;
+    QString filtre;
+    QString filtreEtendu;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Application app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ombrelis_bench_inventaires FICHIER [REPETITIONS]\n");
+        return 2;
+    }
+    const QString fichier = QString::fromLocal8Bit(argv[1]);
+    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 7;
+    Banc::Plancher plancher(fichier);
+    if (!plancher.Ouvert())
+        return 2;
+    CreerFenetres();
+    FormPrincipal->FichierCollection = fichier;
+    ConnecterFichier(fichier);
+
+    const QString materiels = QStringLiteral("SELECT id,nom,designation,isImport from materiels");
+    const QString filtreMateriels = QStringLiteral(" WHERE (nom LIKE :clausewhere) OR (designation LIKE :clausewhere) ");
+    const QString medias = QStringLiteral(
+        "SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,medias.isImport as isImport from medias "
+        "LEFT OUTER JOIN auteurs ON medias.id_auteur=auteurs.id");
+    const Inventaire inventaires[] = {
+        {QStringLiteral("inventaire matériel"), Inventairemateriel, Editionmateriel, materiels + u' ',
+         materiels + filtreMateriels + u' ',
+         materiels + filtreMateriels + QStringLiteral("OR (description LIKE :clausewhere)  ")},
+        {QStringLiteral("inventaire documentaire"), Inventairemedias, Editionmedia, medias + u' ',
+         medias + QStringLiteral("  WHERE (medias.nom LIKE :clausewhere) OR (medias.description LIKE :clausewhere)  "),
+         medias + QStringLiteral(" WHERE (medias.nom LIKE :clausewhere) OR (medias.description LIKE :clausewhere) OR "
+                                 "(medias.contenu LIKE :clausewhere) OR (medias.commentaire LIKE :clausewhere) OR "
+                                 "(auteurs.nom LIKE :clausewhere) ")},
+    };
+
+    std::printf("Inventaires, médiane de %d passages alternés.\n", std::max(repetitions, 5));
+    Banc::EnTete();
+    const QString mot = QStringLiteral("1");
+    for (const Inventaire& i : inventaires) {
+        ListeInventaire* inv = i.liste;
+        inv->CheckBox2->setChecked(false);
+        const auto remplir = [&](const char* quoi, const QString& texte, bool etendue, const QString& sql) {
+            inv->TexteRecherche = texte;
+            inv->RechercheEtendue = etendue;
+            const Banc::Resultat r = Banc::Comparer(plancher, fichier, sql, [&] {
+                inv->RemplirGrille();
+                QApplication::processEvents();
+            }, repetitions);
+            ligne(i.nom + QStringLiteral(" : ") + QString::fromUtf8(quoi), inv->StringGrid1->RowCount() - 1, r);
+        };
+        remplir("liste complète", QString(), false, i.tout + kFin);
+        remplir("recherche", mot, false, avecTexte(i.filtre + kFin, mot));
+        remplir("recherche étendue", mot, true, avecTexte(i.filtreEtendu + kFin, mot));
+
+        // One arrow press on the first row of the whole list: the editor loads the
+        // record with its picture and links, saves it and refills the list; the
+        // list's own statement is the reference.
+        inv->TexteRecherche.clear();
+        inv->RechercheEtendue = false;
+        inv->RemplirGrille();
+        FenetreEdition* editeur = i.editeur;
+        const Banc::Resultat r = Banc::Comparer(plancher, fichier, i.tout + kFin, [&] {
+            inv->StringGrid1->SetRow(1);
+            editeur->DefinirModeEdition();
+            editeur->DefinirIdFiche(inv->StringGrid1->Cells(0, 1).toLongLong());
+            editeur->APrecedent = false;
+            editeur->ASuivant = true;
+            QTimer::singleShot(0, editeur, [editeur] { editeur->FlecheSuivante()->click(); });
+            editeur->ShowModal();
+            QApplication::processEvents();
+        }, repetitions);
+        ligne(i.nom + QStringLiteral(" : flèche, enregistrer puis relire"), inv->StringGrid1->RowCount() - 1, r);
+    }
+    return 0;
+}
