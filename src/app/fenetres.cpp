@@ -44,7 +44,9 @@
 #include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesql.h"
 #include "reference/unit_recherchesqlauteur.h"
+#include "repertoire/unit_editionenchainement.h"
 #include "repertoire/unit_editionfichetechnique.h"
+#include "repertoire/unit_gestionenchainements.h"
 #include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionroutines.h"
@@ -81,6 +83,8 @@ void CreerFenetres()
     Visualisationdocspretes = new TVisualisationdocspretes; // 28
     Visualisationglobaledocs = new TVisualisationglobaledocs; // 29
     Visualisationdocspartype = new TVisualisationdocspartype; // 30
+    Gestionenchainements = new TGestionenchainements;   // 31
+    Editionenchainement = new TEditionenchainement;     // 32
     Gestionliens = new TGestionliens;                   // 36
     Editionlien = new TEditionlien;                     // 37
     Apropos = new TApropos;                             // 40

@@ -41,6 +41,7 @@
 #include "reference/unit_gestiontechniques.h"
 #include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_gestionroutines.h"
+#include "repertoire/unit_gestionenchainements.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -242,6 +243,7 @@ void TFormPrincipal::BrancherMenus()
     });
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem29"), [] { Gestionenchainements->ShowModal(); });
     Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
     Brancher(QStringLiteral("MenuItem14"), [] { Inventairemedias->ShowModal(); });
     Brancher(QStringLiteral("MenuItem9"), [] { Inventairemateriel->ShowModal(); });
