@@ -14,6 +14,7 @@
 #include "dialogs/omdialogs.h"
 #include "reference/unit_recherchesql.h"
 #include "repertoire/fichetechniquepdf.h"
+#include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionenchainements.h"
 
 #include <QGridLayout>
@@ -139,6 +140,17 @@ TEditionenchainement::TEditionenchainement()
     Sur(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     Sur(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     Sur(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
+    Sur(StringGrid1, &GrilleTexte::DoubleClic, this, [this] { StringGrid1DblClick(); });
+}
+
+void TEditionenchainement::StringGrid1DblClick()
+{
+    if (!StringGrid1->EnregistrementSelectionne(1))
+        return;
+    editiontour->DefinirModeConsultation();
+    editiontour->SansNavigation();
+    editiontour->IdRoutine = StringGrid1->Cells(0, StringGrid1->Row()).toLongLong();
+    editiontour->ShowModal();
 }
 
 bool TEditionenchainement::ListeNonVide() const

@@ -49,6 +49,8 @@ public:
     void BitBtn5Click();
     void BitBtn6Click();
     void CalculerDureeTotale();
+    // Shows the selected routine read-only.
+    void StringGrid1DblClick();
 
     // Every way out but "Valider" writes nothing.
     void reject() override;

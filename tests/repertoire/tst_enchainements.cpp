@@ -6,6 +6,7 @@
 #include "dialogs/omdialogs.h"
 #include "reference/unit_recherchesql.h"
 #include "repertoire/unit_editionenchainement.h"
+#include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionenchainements.h"
 
 #include <QDir>
@@ -359,6 +360,24 @@ private slots:
         });
         QVERIFY(lire(pdf).startsWith("%PDF"));
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Fiche technique générée !"));
+    }
+
+    void routineVueEnLectureSeule()
+    {
+        QString nom;
+        bool consultation = false, fleches = true;
+        editer(QStringLiteral("Spectacle"), [&] {
+            editiontour->APrecedent = editiontour->ASuivant = true;
+            DansProchainDialogue(editiontour, [&] {
+                nom = editiontour->Edit1->text();
+                consultation = editiontour->ModeConsultation;
+                fleches = editiontour->APrecedent || editiontour->ASuivant;
+            });
+            DoubleCliquer(ed()->StringGrid1, 2);
+        });
+        QCOMPARE(nom, QStringLiteral("Anneaux"));
+        QVERIFY(consultation);
+        QVERIFY(!fleches);
     }
 
     void exportCSV_data()
