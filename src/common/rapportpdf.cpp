@@ -13,9 +13,9 @@
 #include <QTextOption>
 
 namespace {
-// Pictures are embedded at twice the box's size in points: sharp on paper without
+// Pictures are embedded at one and a half times the box's size in points: clear on paper without
 // carrying the original's full size into the document.
-constexpr double kDensiteImage = 2.0;
+constexpr double kDensiteImage = 1.5;
 
 QFont Arial(double taille, bool gras)
 {
@@ -50,6 +50,18 @@ RapportPdf::~RapportPdf()
 
 QPainter& RapportPdf::Peintre() { return *m_peintre; }
 
+const QFont& RapportPdf::Police(double taille, bool gras)
+{
+    const QPair<double, bool> cle(taille, gras);
+    auto it = m_polices.find(cle);
+    if (it == m_polices.end()) {
+        it = m_polices.insert(cle, Arial(taille, gras));
+        if (!gras)
+            m_hauteurs.insert(taille, QFontMetricsF(*it, m_writer.get()).height());
+    }
+    return *it;
+}
+
 void RapportPdf::NouvellePage()
 {
     if (!m_peintre) {
@@ -71,7 +83,7 @@ void RapportPdf::Libelle(const QRectF& boite, const QString& texte, double taill
     if (texte.isEmpty())
         return;
     QPainter& p = Peintre();
-    p.setFont(Arial(taille, gras));
+    p.setFont(Police(taille, gras));
     QRectF r = boite;
     if (!(alignement & (Qt::AlignHCenter | Qt::AlignRight)))
         r.setRight(std::max(r.right(), m_zone.right()));
@@ -83,8 +95,8 @@ void RapportPdf::Texte(const QRectF& boite, const QString& texte, double taille,
     if (texte.isEmpty())
         return;
     QPainter& p = Peintre();
-    const QFont police = Arial(taille, false);
-    const QFontMetricsF mesure(police, m_writer.get());
+    const QFont& police = Police(taille, false);
+    const double hauteur = m_hauteurs.value(taille);
     p.save();
     p.setClipRect(boite.intersected(m_zone));
     p.setFont(police);
@@ -107,7 +119,7 @@ void RapportPdf::Texte(const QRectF& boite, const QString& texte, double taille,
         disposition.endLayout();
         if (paragraphe.isEmpty())
             y += interligne;
-        disposition.draw(&p, boite.topLeft() + QPointF(0, (interligne - mesure.height()) / 2));
+        disposition.draw(&p, boite.topLeft() + QPointF(0, (interligne - hauteur) / 2));
     }
     p.restore();
 }
@@ -144,15 +156,22 @@ QByteArray RapportPdf::Terminer()
     return m_tampon.data();
 }
 
-QImage ImagePourBoite(const QByteArray& octets, const QSizeF& boite)
+QImage ImagePourBoite(const QByteArray& octets, const QSizeF& boite, QImage* reutilise)
 {
-    QImage image;
-    if (!image.loadFromData(octets))
+    QImage local;
+    QImage& tampon = reutilise ? *reutilise : local;
+    QBuffer source;
+    source.setData(octets);
+    source.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&source);
+    if (!lecteur.read(&tampon)) {
+        tampon = QImage();
         return {};
+    }
     const QSize maxi((boite * kDensiteImage).toSize());
-    if (image.width() > maxi.width() || image.height() > maxi.height())
-        image = image.scaled(maxi, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    if (tampon.width() > maxi.width() || tampon.height() > maxi.height())
+        return tampon.scaled(maxi, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return tampon.copy();
 }
 
 bool EcrireFichierEntier(const QString& fichier, const QByteArray& octets, QString& raison)

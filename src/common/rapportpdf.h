@@ -6,6 +6,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFont>
+#include <QMap>
+#include <QPair>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -45,6 +48,10 @@ public:
 
 private:
     QPainter& Peintre();
+    // The Arial fonts of the document, made once each.
+    const QFont& Police(double taille, bool gras);
+    QMap<QPair<double, bool>, QFont> m_polices;
+    QMap<double, double> m_hauteurs;   // line height of the regular font of each size
     QBuffer m_tampon;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_peintre;
@@ -54,8 +61,10 @@ private:
 
 // Decodes a stored picture and scales it, keeping its proportions, to fit a box of
 // `boite` points at a density fit for print. A null image when the bytes are no
-// picture.
-QImage ImagePourBoite(const QByteArray& octets, const QSizeF& boite);
+// picture. A caller decoding many pictures passes the same `reutilise` image to
+// each call: pictures of one size then decode without asking the system for
+// fresh memory every time.
+QImage ImagePourBoite(const QByteArray& octets, const QSizeF& boite, QImage* reutilise = nullptr);
 
 // Writes `octets` to `fichier` in full or not at all; on failure `raison` says why.
 bool EcrireFichierEntier(const QString& fichier, const QByteArray& octets, QString& raison);

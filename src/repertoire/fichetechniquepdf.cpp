@@ -138,6 +138,7 @@ void PagesSequences(RapportPdf& r, RequeteSql& q, qint64 id, const QString& titr
     q.ParamEntier(QStringLiteral(":id_fiche"), id);
     q.Open();
     const QSizeF boiteImage(150, 150);
+    QImage decodage;
     while (!q.Eof()) {
         r.NouvellePage();
         r.Libelle(Dans(48, 8, 8, 24, 1024, 30), titre, 20, true, Qt::AlignHCenter);
@@ -167,7 +168,7 @@ void PagesSequences(RapportPdf& r, RequeteSql& q, qint64 id, const QString& titr
             r.Libelle(Dans(gx, gy, 10, 0, 144, 16), QStringLiteral("SEQUENCE #") + ordre, 12, true);
             const QByteArray visuel = q.ChampBlob(QStringLiteral("visuel"));
             if (!visuel.isEmpty()) {
-                const QImage image = ImagePourBoite(visuel, boiteImage);
+                const QImage image = ImagePourBoite(visuel, boiteImage, &decodage);
                 if (image.isNull())
                     throw std::runtime_error(
                         QStringLiteral("Erreur de lecture de l'image de la séquence %1").arg(ordre).toStdString());
