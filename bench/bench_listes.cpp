@@ -3,7 +3,7 @@
 // same database work on the same file: a list's fill against its SELECT, an
 // import against the same INSERT + COMMIT loop. Runs are interleaved and each
 // figure is the median.
-//   ombrelis_bench_listes FILE [REPETITIONS]     (FILE from ombrelis_generer FILE 100000)
+//   ombrelis_bench_listes FILE [REPETITIONS [listes|imports]]   (FILE from ombrelis_generer FILE 100000)
 #include "app/application.h"
 #include "app/fenetres.h"
 #include "app/unit_principal.h"
@@ -113,6 +113,9 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const QString source = QString::fromLocal8Bit(argv[1]);
     const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+    const QString partie = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const bool avecListes = partie != QLatin1String("imports");
+    const bool avecImports = partie != QLatin1String("listes");
     QTemporaryDir tmp;
     const QString listes = tmp.filePath(QStringLiteral("listes.omb"));
     copier(source, listes);
@@ -156,7 +159,7 @@ int main(int argc, char** argv)
         {"inventaire comptable du matériel", Inventairecomptable, QStringLiteral("SELECT id,nom,designation,valeur_achat from materiels ORDER By nom")},
         {"inventaire comptable des documents", Inventairecomptabledocs, QStringLiteral("SELECT medias.id as id,medias.nom as nom,medias.valeur_achat as valeur_achat,auteurs.nom as nom_auteur,rangement.nom as nom_rangement from medias LEFT OUTER JOIN auteurs ON auteurs.id=medias.id_auteur LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement ORDER By medias.nom")},
     };
-    for (const Liste& l : liste) {
+    for (const Liste& l : avecListes ? liste : QList<Liste>()) {
         Mesure m{l.nom};
         for (int r = 0; r < repetitions; ++r) {
             m.ombrelis.push_back(chrono([&] { l.fenetre->RemplirGrille(); }));
@@ -214,7 +217,7 @@ int main(int argc, char** argv)
 
     Mesure csvImport{"import CSV de 10 000 documents"};
     Mesure masse{"import de masse de 10 000 fichiers"};
-    for (int r = 0; r < repetitions; ++r) {
+    for (int r = 0; avecImports && r < repetitions; ++r) {
         ouvrir();
         ImportCSV->Edit1->setText(fichierCSV);
         ImportCSV->CheckBox1->setChecked(true);
@@ -232,8 +235,10 @@ int main(int argc, char** argv)
         masse.reference.push_back(chrono([&] { outilSqlite3(listes, bouclesInsertion(titresMasse, QString())); }));
         outilSqlite3(listes, remise);
     }
-    afficher(csvImport, 1.2);
-    afficher(masse, 1.2);
+    if (avecImports) {
+        afficher(csvImport, 1.2);
+        afficher(masse, 1.2);
+    }
 
     std::printf(ok ? "Les listes restent sous 1,5 fois et les imports sous 1,2 fois le temps de sqlite3.\n"
                    : "Au moins une opération dépasse sa limite.\n");
