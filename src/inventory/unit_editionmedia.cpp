@@ -7,21 +7,15 @@
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/grille.h"
-#include "common/images.h"
 #include "common/moteurs.h"
 #include "common/outils.h"
 #include "common/referencesfiche.h"
-#include "common/remplissage.h"
 #include "common/saisie.h"
 #include "common/valeurachat.h"
 #include "dialogs/omdialogs.h"
 #include "inventory/unit_inventairemedias.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QMouseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,11 +57,6 @@ const FicheSql kFiche{
 QString NonNul(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 QString Drapeau(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QPushButton* Bouton(QWidget* parent, const QString& nom, const QString& image, const QString& bulle)
-{
-    return BoutonPoussoirImage(parent, nom, image, bulle);
-}
 } // namespace
 
 TEditionmedia::TEditionmedia()
@@ -102,10 +91,10 @@ TEditionmedia::TEditionmedia()
     Image1->setFixedSize(230, 230);
 
     Edit1 = boite(t1, QStringLiteral("Edit1"), 255);
-    BitBtn16 = Bouton(t1, QStringLiteral("BitBtn16"), QStringLiteral("find"), QStringLiteral("Rechercher le titre sur internet"));
+    BitBtn16 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn16"), QStringLiteral("find"), QStringLiteral("Rechercher le titre sur internet"));
     Edit6 = boite(t1, QStringLiteral("Edit6"), 0);
-    BitBtn15 = Bouton(t1, QStringLiteral("BitBtn15"), QStringLiteral("find"), QStringLiteral("Rechercher l'auteur sur internet"));
-    BitBtn5 = Bouton(t1, QStringLiteral("BitBtn5"), QStringLiteral("delete"), QStringLiteral("Supprimer l'auteur"));
+    BitBtn15 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn15"), QStringLiteral("find"), QStringLiteral("Rechercher l'auteur sur internet"));
+    BitBtn5 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn5"), QStringLiteral("delete"), QStringLiteral("Supprimer l'auteur"));
 
     CheckBox1 = caseACocher(t1, QStringLiteral("CheckBox1"), QStringLiteral("Livre"));
     CheckBox2 = caseACocher(t1, QStringLiteral("CheckBox2"), QStringLiteral("Ebook"));
@@ -120,9 +109,9 @@ TEditionmedia::TEditionmedia()
     Edit3->setReadOnly(true);
     Edit3->setEnabled(false);
     Fichier = std::make_unique<FichierLie>(Edit3);
-    BitBtn6 = Bouton(t1, QStringLiteral("BitBtn6"), QStringLiteral("folder"), QStringLiteral("Selectionner un fichier"));
+    BitBtn6 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn6"), QStringLiteral("folder"), QStringLiteral("Selectionner un fichier"));
     BitBtn6->setEnabled(false);
-    BitBtn13 = Bouton(t1, QStringLiteral("BitBtn13"), QStringLiteral("find"), QStringLiteral("Visualiser le fichier"));
+    BitBtn13 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn13"), QStringLiteral("find"), QStringLiteral("Visualiser le fichier"));
 
     Edit2 = boite(t1, QStringLiteral("Edit2"), 255);
     BitBtn12 = BoutonVisiterSite(t1, QStringLiteral("BitBtn12"), QStringLiteral("web"));
@@ -131,19 +120,19 @@ TEditionmedia::TEditionmedia()
     PreparerBoiteValeur(Edit5);
     Edit7 = boite(t1, QStringLiteral("Edit7"), 255);
     Edit8 = boite(t1, QStringLiteral("Edit8"), 0);
-    BitBtn7 = Bouton(t1, QStringLiteral("BitBtn7"), QStringLiteral("find"), QStringLiteral("Visualiser la fiche fournisseur"));
-    BitBtn8 = Bouton(t1, QStringLiteral("BitBtn8"), QStringLiteral("delete"), QStringLiteral("Supprimer le fournisseur"));
+    BitBtn7 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn7"), QStringLiteral("find"), QStringLiteral("Visualiser la fiche fournisseur"));
+    BitBtn8 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn8"), QStringLiteral("delete"), QStringLiteral("Supprimer le fournisseur"));
     Edit9 = boite(t1, QStringLiteral("Edit9"), 0);
-    BitBtn9 = Bouton(t1, QStringLiteral("BitBtn9"), QStringLiteral("rangement"), QStringLiteral("Infos sur le rangement"));
-    BitBtn10 = Bouton(t1, QStringLiteral("BitBtn10"), QStringLiteral("delete"), QStringLiteral("Supprimer le rangement"));
+    BitBtn9 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn9"), QStringLiteral("rangement"), QStringLiteral("Infos sur le rangement"));
+    BitBtn10 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn10"), QStringLiteral("delete"), QStringLiteral("Supprimer le rangement"));
     Memo1 = MemoFiche(t1, QStringLiteral("Memo1"));
 
     StringGrid1 = GrilleDeLiens(t1, QStringLiteral("StringGrid1"), {QStringLiteral("id"), QStringLiteral("Balises")});
-    BitBtn1 = Bouton(t1, QStringLiteral("BitBtn1"), QStringLiteral("add"), QStringLiteral("Ajouter une balise"));
-    BitBtn2 = Bouton(t1, QStringLiteral("BitBtn2"), QStringLiteral("delete"), QStringLiteral("Supprimer une balise"));
+    BitBtn1 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn1"), QStringLiteral("add"), QStringLiteral("Ajouter une balise"));
+    BitBtn2 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn2"), QStringLiteral("delete"), QStringLiteral("Supprimer une balise"));
     StringGrid5 = GrilleDeLiens(t1, QStringLiteral("StringGrid5"), {QStringLiteral("id"), QStringLiteral("Techniques :")});
-    BitBtn20 = Bouton(t1, QStringLiteral("BitBtn20"), QStringLiteral("add"), QStringLiteral("Ajouter une technique"));
-    BitBtn21 = Bouton(t1, QStringLiteral("BitBtn21"), QStringLiteral("delete"), QStringLiteral("Supprimer une technique"));
+    BitBtn20 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn20"), QStringLiteral("add"), QStringLiteral("Ajouter une technique"));
+    BitBtn21 = BoutonPoussoirImage(t1, QStringLiteral("BitBtn21"), QStringLiteral("delete"), QStringLiteral("Supprimer une technique"));
 
     auto ligne = [](std::initializer_list<QWidget*> ws) {
         auto* h = new QHBoxLayout;
@@ -212,9 +201,9 @@ TEditionmedia::TEditionmedia()
     // ---- "Compléments"
     Memo3 = MemoFiche(TabSheet3, QStringLiteral("Memo3"));
     Edit17 = boite(TabSheet3, QStringLiteral("Edit17"), 0);
-    BitBtn11 = Bouton(TabSheet3, QStringLiteral("BitBtn11"), QStringLiteral("find"),
+    BitBtn11 = BoutonPoussoirImage(TabSheet3, QStringLiteral("BitBtn11"), QStringLiteral("find"),
                       QStringLiteral("Visualiser la fiche de l'emprunteur"));
-    BitBtn4 = Bouton(TabSheet3, QStringLiteral("BitBtn4"), QStringLiteral("delete"), QStringLiteral("Supprimer le prêt"));
+    BitBtn4 = BoutonPoussoirImage(TabSheet3, QStringLiteral("BitBtn4"), QStringLiteral("delete"), QStringLiteral("Supprimer le prêt"));
     auto* page3 = new QVBoxLayout(TabSheet3);
     page3->addWidget(new QLabel(QStringLiteral("Remarques :"), TabSheet3));
     page3->addWidget(Memo3, 1);
