@@ -47,6 +47,8 @@
 #include "repertoire/unit_editionenchainement.h"
 #include "repertoire/unit_editionfichetechnique.h"
 #include "repertoire/unit_gestionenchainements.h"
+#include "search/unit_rechercheparbalise.h"
+#include "search/unit_recherchepartechnique.h"
 #include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionroutines.h"
@@ -87,6 +89,8 @@ void CreerFenetres()
     Editionenchainement = new TEditionenchainement;     // 32
     Gestionliens = new TGestionliens;                   // 36
     Editionlien = new TEditionlien;                     // 37
+    Rechercheparbalise = new TRechercheparbalise;       // 38
+    Recherchepartechnique = new TRecherchepartechnique; // 39
     Apropos = new TApropos;                             // 40
     Exportationcontacts = new TExportationcontacts;     // 42
     Gestiontechniques = new TGestiontechniques;         // 43

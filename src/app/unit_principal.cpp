@@ -42,6 +42,8 @@
 #include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_gestionroutines.h"
 #include "repertoire/unit_gestionenchainements.h"
+#include "search/unit_rechercheparbalise.h"
+#include "search/unit_recherchepartechnique.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -241,6 +243,8 @@ void TFormPrincipal::BrancherMenus()
         Gestionroutines->TexteRecherche.clear();
         Gestionroutines->ShowModal();
     });
+    Brancher(QStringLiteral("MenuItem41"), [] { Rechercheparbalise->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem51"), [] { Recherchepartechnique->ShowModal(); });
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem29"), [] { Gestionenchainements->ShowModal(); });

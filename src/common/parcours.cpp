@@ -34,6 +34,8 @@ void ParcourirListe(GrilleTexte* grille, const PreparerEditeur& preparer, int co
     for (;;) {
         const int ligne = grille->Row();
         FenetreEdition* editeur = preparer(ligne);
+        if (!editeur)
+            return;   // a row that no editor opens
         editeur->AllerPrecedent = false;
         editeur->AllerSuivant = false;
         editeur->APrecedent = ligne >= 2;

@@ -26,7 +26,8 @@ class FenetreEdition;
 class GrilleTexte;
 
 // Readies the editor for the record of grid row `ligne` (its mode and its id) and
-// returns it; the loop sets the navigation flags and shows it.
+// returns it; the loop sets the navigation flags and shows it. A null editor
+// (a row no editor opens) opens nothing and ends the walk.
 using PreparerEditeur = std::function<FenetreEdition*(int ligne)>;
 
 // The single opening: the selected row's id (column 0) in edition mode, no

@@ -94,3 +94,23 @@ int RemplirGrilleDepuisRequete(GrilleTexte* grille, RequeteSql& q, const QString
     grille->EndUpdate();
     return n;
 }
+
+AjoutLignesGrille::AjoutLignesGrille(GrilleTexte* grille) : m_grille(grille), m_derniere(grille->RowCount() - 1)
+{
+    m_grille->BeginUpdate();
+}
+
+AjoutLignesGrille::~AjoutLignesGrille()
+{
+    m_grille->SetRowCount(m_derniere + 1);
+    m_grille->EndUpdate();
+}
+
+int AjoutLignesGrille::Ajouter()
+{
+    ++m_derniere;
+    ++m_ajoutees;
+    if (m_derniere >= m_grille->RowCount())
+        m_grille->SetRowCount(2 * m_derniere);
+    return m_derniere;
+}

@@ -15,3 +15,24 @@ class RequeteSql;
 // Returns the number of rows read.
 int RemplirGrilleDepuisRequete(GrilleTexte* grille, RequeteSql& q, const QStringList& champs,
                                const std::function<void(int ligne)>& parLigne = {});
+
+// Appending rows one at a time after the grid's last row, inside one grid update:
+// the row count doubles whenever the next row reaches it and is trimmed to the
+// last appended row + 1 when the appender ends, also when a failure leaves early
+// (the rows appended so far stay and the update always ends).
+class AjoutLignesGrille {
+public:
+    explicit AjoutLignesGrille(GrilleTexte* grille);
+    ~AjoutLignesGrille();
+    AjoutLignesGrille(const AjoutLignesGrille&) = delete;
+    AjoutLignesGrille& operator=(const AjoutLignesGrille&) = delete;
+
+    // The number of the new, empty row.
+    int Ajouter();
+    int Ajoutees() const { return m_ajoutees; }
+
+private:
+    GrilleTexte* m_grille;
+    int m_derniere;
+    int m_ajoutees = 0;
+};
