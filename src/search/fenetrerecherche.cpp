@@ -11,6 +11,7 @@
 #include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
 #include "reference/unit_editionlien.h"
+#include "repertoire/unit_editiontour.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -140,20 +141,20 @@ void FenetreRecherche::keyPressEvent(QKeyEvent* e)
 
 QList<FenetreEdition*> FenetreRecherche::Editeurs() const
 {
-    QList<FenetreEdition*> editeurs{Editionmateriel, Editionmedia};
+    QList<FenetreEdition*> editeurs{Editionmateriel, Editionmedia, editiontour};
     if (m_avecLiens)
         editeurs.append(Editionlien);
     return editeurs;
 }
 
-// The routine editor is not part of the program yet: a "Routine" row opens
-// nothing until it is, and the walk stops there.
 FenetreEdition* FenetreRecherche::EditeurDuType(const QString& type) const
 {
     if (type == QLatin1String("Materiel"))
         return Editionmateriel;
     if (type == QLatin1String("Documentation"))
         return Editionmedia;
+    if (type == QLatin1String("Routine"))
+        return editiontour;
     if (m_avecLiens && type == QLatin1String("Lien Internet"))
         return Editionlien;
     return nullptr;

@@ -8,6 +8,7 @@
 #include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
 #include "reference/unit_recherchesql.h"
+#include "repertoire/unit_editiontour.h"
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
 
@@ -29,7 +30,7 @@ QString fichier() { return FormPrincipal->FichierCollection; }
 // Runs `f` inside the search window of menu item `item`, closed by Escape afterwards.
 void dansRecherche(RechercheParLien* w, const QString& item, const std::function<void()>& f)
 {
-    DansListe(item, w, f, Fermeture::Echap, {recherchesql, Editionmateriel, Editionmedia});
+    DansListe(item, w, f, Fermeture::Echap, {recherchesql, Editionmateriel, Editionmedia, editiontour});
 }
 
 void dansBalises(const std::function<void()>& f)
@@ -99,14 +100,16 @@ protected:
     }
 
 private:
-    static QList<FenetreEdition*> editeurs() { return {Editionmateriel, Editionmedia}; }
+    static QList<FenetreEdition*> editeurs() { return {Editionmateriel, Editionmedia, editiontour}; }
     QList<std::function<void(FenetreEdition*)>> m_etapes;
 };
 
 // What a showing offers: the editor's kind, the record's name, its arrows, read-only or not.
 QString vu(FenetreEdition* e)
 {
-    const QString genre = e == Editionmateriel ? QStringLiteral("M ") : QStringLiteral("D ");
+    const QString genre = e == Editionmateriel ? QStringLiteral("M ")
+                          : e == Editionmedia  ? QStringLiteral("D ")
+                                               : QStringLiteral("R ");
     return genre + e->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text()
            + (e->FlechePrecedente()->isVisible() ? QStringLiteral(" <") : QString())
            + (e->FlecheSuivante()->isVisible() ? QStringLiteral(" >") : QString())
@@ -321,8 +324,8 @@ private slots:
     }
 
     // The arrows walk the rows as sorted by "Nom", passing from the equipment
-    // editor to the documentation editor and back, read-only, and the first row
-    // offers no previous arrow.
+    // editor to the documentation editor, to the routine editor and back,
+    // read-only; the first row offers no previous arrow, the last no next one.
     void marcheEntreLesGenresDansLOrdreTrie()
     {
         const auto avant = contenu();
@@ -331,7 +334,8 @@ private slots:
         {
             const auto precedent = [&](FenetreEdition* e) { vus << vu(e); e->FlechePrecedente()->click(); };
             const auto suivant = [&](FenetreEdition* e) { vus << vu(e); e->FlecheSuivante()->click(); };
-            Marche marche({precedent, suivant, suivant, [&](FenetreEdition* e) { vus << vu(e); e->reject(); }});
+            Marche marche({precedent, suivant, suivant, suivant, suivant, suivant, precedent,
+                           [&](FenetreEdition* e) { vus << vu(e); e->reject(); }});
             dansBalises([&] {
                 choisir(Rechercheparbalise, QStringLiteral("Cartes"));
                 choisir(Rechercheparbalise, QStringLiteral("Pièces"));
@@ -342,8 +346,9 @@ private slots:
                 selection = Rechercheparbalise->StringGrid4->Row();
             });
         }
-        QCOMPARE(vus, (QStringList{"D Carnet < >", "M Bague >", "D Carnet < >", "D Livre L'As < >"}));
-        QCOMPARE(selection, 3);
+        QCOMPARE(vus, (QStringList{"D Carnet < >", "M Bague >", "D Carnet < >", "D Livre L'As < >", "D Revue < >",
+                                   "R Tour < >", "R Zèbre <", "R Tour < >"}));
+        QCOMPARE(selection, 5);
         QCOMPARE(contenu(), avant);
     }
 
