@@ -44,7 +44,11 @@
 #include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesql.h"
 #include "reference/unit_recherchesqlauteur.h"
+#include "repertoire/unit_affecterpublic.h"
 #include "repertoire/unit_editionenchainement.h"
+#include "repertoire/unit_genererchecklist.h"
+#include "repertoire/unit_testerenchainement.h"
+#include "repertoire/unit_visualisationroutinespartype.h"
 #include "repertoire/unit_editionfichetechnique.h"
 #include "repertoire/unit_gestionenchainements.h"
 #include "search/unit_rechercheparbalise.h"
@@ -87,11 +91,15 @@ void CreerFenetres()
     Visualisationdocspartype = new TVisualisationdocspartype; // 30
     Gestionenchainements = new TGestionenchainements;   // 31
     Editionenchainement = new TEditionenchainement;     // 32
+    Affecterpublic = new TAffecterpublic;               // 33
+    Testerenchainement = new TTesterenchainement;       // 34
+    Genererchecklist = new TGenererchecklist;           // 35
     Gestionliens = new TGestionliens;                   // 36
     Editionlien = new TEditionlien;                     // 37
     Rechercheparbalise = new TRechercheparbalise;       // 38
     Recherchepartechnique = new TRecherchepartechnique; // 39
     Apropos = new TApropos;                             // 40
+    Visualisationroutinespartype = new TVisualisationroutinespartype; // 41
     Exportationcontacts = new TExportationcontacts;     // 42
     Gestiontechniques = new TGestiontechniques;         // 43
     Editiontechnique = new TEditiontechnique;           // 44

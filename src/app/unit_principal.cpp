@@ -41,9 +41,13 @@
 #include "reference/unit_gestiontechniques.h"
 #include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_gestionroutines.h"
+#include "repertoire/unit_affecterpublic.h"
+#include "repertoire/unit_genererchecklist.h"
 #include "repertoire/unit_gestionenchainements.h"
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
+#include "repertoire/unit_testerenchainement.h"
+#include "repertoire/unit_visualisationroutinespartype.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -248,6 +252,10 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem29"), [] { Gestionenchainements->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem30"), [] { Affecterpublic->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem32"), [] { Testerenchainement->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem31"), [] { Genererchecklist->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem46"), [] { Visualisationroutinespartype->ShowModal(); });
     Brancher(QStringLiteral("MenuItem35"), [] { Gestionliens->ShowModal(); });
     Brancher(QStringLiteral("MenuItem14"), [] { Inventairemedias->ShowModal(); });
     Brancher(QStringLiteral("MenuItem9"), [] { Inventairemateriel->ShowModal(); });

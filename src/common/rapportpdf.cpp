@@ -78,12 +78,14 @@ void RapportPdf::NouvellePage()
 }
 
 void RapportPdf::Libelle(const QRectF& boite, const QString& texte, double taille, bool gras,
-                         Qt::Alignment alignement)
+                         Qt::Alignment alignement, bool souligne)
 {
     if (texte.isEmpty())
         return;
     QPainter& p = Peintre();
-    p.setFont(Police(taille, gras));
+    QFont police = Police(taille, gras);
+    police.setUnderline(souligne);
+    p.setFont(police);
     QRectF r = boite;
     if (!(alignement & (Qt::AlignHCenter | Qt::AlignRight)))
         r.setRight(std::max(r.right(), m_zone.right()));

@@ -35,7 +35,7 @@ public:
     // box's width (never past the page's border) unless it is centred or
     // right-aligned, where the box is the reference.
     void Libelle(const QRectF& boite, const QString& texte, double taille, bool gras = false,
-                 Qt::Alignment alignement = Qt::AlignLeft);
+                 Qt::Alignment alignement = Qt::AlignLeft, bool souligne = false);
     // Word-wrapped Arial text, one line every `interligne` points, kept inside its box.
     void Texte(const QRectF& boite, const QString& texte, double taille, double interligne);
     // A frame of solid lines with square corners (0 = the thinnest line).

@@ -1,5 +1,7 @@
 #include "repertoire/unit_editiontour.h"
 
+#include "repertoire/documentroutine.h"
+
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boiteimage.h"
@@ -424,6 +426,7 @@ void Teditiontour::Construire()
     Sur(BitBtn26, &QPushButton::clicked, this,
         [this] { ProposerMoteurs(PopupMenu1, BitBtn26, TexteRecherche, Edit6->text()); });
     Sur(BitBtn25, &QPushButton::clicked, this, [this] { BitBtn25Click(); });
+    Sur(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     Sur(StringGrid2, &GrilleTexte::DoubleClic, this, [this] { StringGrid2DblClick(); });
     Sur(StringGrid3, &GrilleTexte::DoubleClic, this, [this] { StringGrid3DblClick(); });
     Sur(StringGrid4, &GrilleTexte::DoubleClic, this, [this] { StringGrid4DblClick(); });
@@ -620,6 +623,17 @@ void Teditiontour::Edit8Click()
         QStringLiteral("select id,nom from fiches_techniques WHERE nom LIKE :recherche"), QStringLiteral("nom"), 0, 0);
     IdFiche = id > 0 ? id : 0;
     AfficherLiens();
+}
+
+void Teditiontour::Button3Click()
+{
+    // What the window shows, saved or not.
+    const QString fichier =
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document Texte|*.rtf"), QStringLiteral("rtf"));
+    if (fichier.isEmpty())
+        return;
+    ExporterRoutineRTF(fichier, {Edit1->text(), Edit6->text(), Memo1->toPlainText(), Memo2->toPlainText(),
+                                 Memo3->toPlainText(), Memo4->toPlainText()});
 }
 
 void Teditiontour::BitBtn25Click()

@@ -123,6 +123,8 @@ public:
     QPushButton* Button2 = nullptr;   // "Annuler"
 
     void Button1Click();
+    // The routine on screen as an RTF document.
+    void Button3Click();
     void AfficherLiens();
     void EnregistrerLiens();
 
