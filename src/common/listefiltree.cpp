@@ -11,6 +11,7 @@
 #include "common/remplissage.h"
 #include "common/sommedecimale.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,4 +153,21 @@ void ListeFiltree::StringGrid1DblClick()
     case ApresEditeur::Rien:
         break;
     }
+}
+
+QLayout* LigneDeChoix(const QString& libelle, const QStringList& choix)
+{
+    auto* etiquette = new QLabel(libelle);
+    etiquette->setObjectName(QStringLiteral("Label1"));
+    auto* boite = new QComboBox;
+    boite->setObjectName(QStringLiteral("ComboBox1"));
+    boite->setEditable(false);
+    boite->addItems(choix);
+    boite->setCurrentIndex(0);
+    etiquette->setBuddy(boite);
+    auto* ligne = new QHBoxLayout;
+    ligne->addWidget(etiquette);
+    ligne->addWidget(boite);
+    ligne->addStretch();
+    return ligne;
 }

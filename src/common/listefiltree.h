@@ -17,6 +17,10 @@ class QLayout;
 class QPushButton;
 class RequeteSql;
 
+// The row above a list whose contents follow a choice: the label "Label1" then the
+// drop-down "ComboBox1" holding `choix` (no typed text), the first one chosen.
+QLayout* LigneDeChoix(const QString& libelle, const QStringList& choix);
+
 class ListeFiltree : public FenetreListe {
     Q_OBJECT
 public:

@@ -46,21 +46,10 @@ ListeFiltree::Definition definition()
 
 QLayout* ligneDuGenre()
 {
-    auto* libelle = new QLabel(QStringLiteral("Type de documents :"));
-    libelle->setObjectName(QStringLiteral("Label1"));
-    auto* choix = new QComboBox;
-    choix->setObjectName(QStringLiteral("ComboBox1"));
-    // A choice among the ten kinds only: no typed text.
-    choix->setEditable(false);
-    for (const Genre& g : kGenres)
-        choix->addItem(QString::fromUtf8(g.libelle));
-    choix->setCurrentIndex(0);
-    libelle->setBuddy(choix);
-    auto* ligne = new QHBoxLayout;
-    ligne->addWidget(libelle);
-    ligne->addWidget(choix);
-    ligne->addStretch();
-    return ligne;
+    QStringList choix;
+    for (const auto& g : kGenres)
+        choix << QString::fromUtf8(g.libelle);
+    return LigneDeChoix(QStringLiteral("Type de documents :"), choix);
 }
 } // namespace
 

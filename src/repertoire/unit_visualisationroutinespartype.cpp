@@ -45,21 +45,10 @@ ListeFiltree::Definition definition()
 
 QLayout* ligneDuStatut()
 {
-    auto* libelle = new QLabel(QStringLiteral("Type de routines :"));
-    libelle->setObjectName(QStringLiteral("Label1"));
-    auto* choix = new QComboBox;
-    choix->setObjectName(QStringLiteral("ComboBox1"));
-    // A choice among the seven statuses only: no typed text.
-    choix->setEditable(false);
-    for (const Statut& s : kStatuts)
-        choix->addItem(QString::fromUtf8(s.libelle));
-    choix->setCurrentIndex(0);
-    libelle->setBuddy(choix);
-    auto* ligne = new QHBoxLayout;
-    ligne->addWidget(libelle);
-    ligne->addWidget(choix);
-    ligne->addStretch();
-    return ligne;
+    QStringList choix;
+    for (const auto& s : kStatuts)
+        choix << QString::fromUtf8(s.libelle);
+    return LigneDeChoix(QStringLiteral("Type de routines :"), choix);
 }
 } // namespace
 
