@@ -108,13 +108,19 @@ bool FenetreRecherche::AjouterFiche(AjoutLignesGrille& ajout, qint64 id, int des
     const QString nom = SQLQuery1->ChampTexte(QStringLiteral("nom"));
     // Looked up for this record alone: an author never carries over from the row before.
     const QString auteur = dest == 1 ? QString() : NomAuteur(SQLQuery1->ChampEntier(QStringLiteral("id_auteur")));
+    AjouterResultat(ajout, id, nom, auteur, TexteType(dest));
+    return true;
+}
+
+void FenetreRecherche::AjouterResultat(AjoutLignesGrille& ajout, qint64 id, const QString& nom, const QString& auteur,
+                                       const QString& type)
+{
     const int ligne = ajout.Ajouter();
     StringGrid4->SetCells(0, ligne, QString::number(id));
     StringGrid4->SetCells(1, ligne, nom);
     if (m_colonneType == 3 && !auteur.isEmpty())
         StringGrid4->SetCells(2, ligne, auteur);
-    StringGrid4->SetCells(m_colonneType, ligne, TexteType(dest));
-    return true;
+    StringGrid4->SetCells(m_colonneType, ligne, type);
 }
 
 void FenetreRecherche::AfficherCompte(int n)

@@ -53,6 +53,11 @@ protected:
     // Returns whether a row was appended.
     bool AjouterFiche(AjoutLignesGrille& ajout, qint64 id, int dest);
 
+    // Appends one result row: the id, the name, the author (written only when
+    // not empty, and only in a grid that has the "Auteur" column) and the type.
+    void AjouterResultat(AjoutLignesGrille& ajout, qint64 id, const QString& nom, const QString& auteur,
+                         const QString& type);
+
     // The author's name of `idAuteur`, empty for 0 or a deleted author.
     QString NomAuteur(qint64 idAuteur);
 
