@@ -1,3 +1,4 @@
+#include "support/lecturepdf.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,59 +16,6 @@
 using namespace Soutien;
 
 namespace {
-
-QString executer(const QString& programme, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(programme, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<échec de %1>").arg(programme);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString info(const QString& pdf, const QString& cle)
-{
-    const QString sortie = executer(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(cle) + QStringLiteral(":\\s*(.*)$"),
-                                QRegularExpression::MultilineOption);
-    return re.match(sortie).captured(1).trimmed();
-}
-
-QString texte(const QString& pdf, int page = 0)
-{
-    QStringList a{QStringLiteral("-layout")};
-    if (page > 0)
-        a << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    a << pdf << QStringLiteral("-");
-    return executer(QStringLiteral("pdftotext"), a);
-}
-
-// Words with their boxes in points from the page's top-left corner.
-struct Mot {
-    int page;
-    QString texte;
-    QRectF boite;
-};
-QList<Mot> mots(const QString& pdf)
-{
-    const QString html = executer(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QList<Mot> l;
-    int page = 0;
-    static const QRegularExpression re(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    auto it = re.globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            ++page;
-            continue;
-        }
-        l.append({page, m.captured(5),
-                  QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return l;
-}
 
 QByteArray imageOctets(int l, int h, const char* format)
 {
@@ -164,18 +111,18 @@ private slots:
         musiques(6, 3);
         cues(6, 2);
         QVERIFY(ExporterFicheTechniquePDF(pdf(), 5));
-        QCOMPARE(info(pdf(), QStringLiteral("Pages")).toInt(), pages);
+        QCOMPARE(InfoPdf(pdf(), QStringLiteral("Pages")).toInt(), pages);
         // Landscape, 1120 x 791 points, on every page.
-        const QString tailles = executer(QStringLiteral("pdfinfo"),
+        const QString tailles = Executer(QStringLiteral("pdfinfo"),
                                          {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                           QString::number(pages), pdf()});
         QCOMPARE(tailles.count(QRegularExpression(QStringLiteral("size:\\s+1120 x 791 pts"))), pages);
-        QCOMPARE(info(pdf(), QStringLiteral("Creator")), QStringLiteral("Ombrelis 2.0.0"));
-        QCOMPARE(info(pdf(), QStringLiteral("Title")), QStringLiteral("Fiche technique - Numéro du chapeau"));
+        QCOMPARE(InfoPdf(pdf(), QStringLiteral("Creator")), QStringLiteral("Ombrelis 2.0.0"));
+        QCOMPARE(InfoPdf(pdf(), QStringLiteral("Title")), QStringLiteral("Fiche technique - Numéro du chapeau"));
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Fiche technique générée !"));
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention !"));
 
-        const QString tout = texte(pdf());
+        const QString tout = TextePdf(pdf());
         QCOMPARE(tout.count(QStringLiteral("NUMéRO DU CHAPEAU")), pages);
         QVERIFY(!tout.contains(QStringLiteral("Artiste 10")) || nbMusiques >= 10);
         for (int i = 1; i <= nbMusiques; ++i)
@@ -191,7 +138,7 @@ private slots:
     {
         fiche(5, QStringLiteral("Numéro du chapeau"), 3);
         QVERIFY(ExporterFicheTechniquePDF(pdf(), 5));
-        const QString t = texte(pdf(), 1);
+        const QString t = TextePdf(pdf(), 1);
         for (const char* attendu :
              {"INFORMATIONS GENERALES", "Durée du numéro : 00:07:45", "Temps d'installation : 00:15:00",
               "Temps de désinstallation : 00:10:30", "Chronologie de démarrage du numéro : Rideau / Lumière / Son",
@@ -200,12 +147,12 @@ private slots:
             QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
 
         // Positions are measured from the page's corner, and nothing leaves the page.
-        const QList<Mot> l = mots(pdf());
+        const QList<MotPdf> l = MotsPdf(pdf());
         QVERIFY(!l.isEmpty());
-        for (const Mot& m : l)
+        for (const MotPdf& m : l)
             QVERIFY2(QRectF(32, 0, 1056, 791).contains(m.boite), qPrintable(m.texte));
         auto premier = [&](const QString& t) {
-            for (const Mot& m : l)
+            for (const MotPdf& m : l)
                 if (m.texte == t)
                     return m.boite;
             return QRectF();
@@ -236,7 +183,7 @@ private slots:
         QFETCH(QString, attendu);
         fiche(5, QStringLiteral("Fiche"), type);
         QVERIFY(ExporterFicheTechniquePDF(pdf(), 5));
-        QString t = texte(pdf(), 1);
+        QString t = TextePdf(pdf(), 1);
         t.replace(QRegularExpression(QStringLiteral(" +\n")), QStringLiteral("\n"));
         QVERIFY2(t.contains(attendu), qPrintable(t));
     }
@@ -248,7 +195,7 @@ private slots:
         ExecuterPrincipal({QStringLiteral("INSERT INTO musiques (artiste,titre,album,duree,id_fiche_technique) VALUES "
                                           "('ABCDEFGHIJKLMNOPQRSTUVWXYZ0123','aaaaaaaaaaaaaaaaaaaaaaaéé','Court','1:00',5)")});
         QVERIFY(ExporterFicheTechniquePDF(pdf(), 5));
-        const QString t = texte(pdf(), 2);
+        const QString t = TextePdf(pdf(), 2);
         QVERIFY(t.contains(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY")));
         QVERIFY(!t.contains(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
         // 23 letters + "é" (2 bytes) = 25 bytes; the next "é" would make 27.
@@ -267,7 +214,7 @@ private slots:
                                           "par la moindre limite d''octets','Plein feux','Musique 1',5,2),"
                                           "('ouverture',NULL,'r','l','s',5,1)")});
         QVERIFY(ExporterFicheTechniquePDF(pdf(), 5));
-        const QString t = texte(pdf(), 2);
+        const QString t = TextePdf(pdf(), 2);
         QVERIFY(t.contains(QStringLiteral("CONDUITE")));
         for (const char* entete : {"EVENEMENT", "LUMIERE ET EFFETS", "SON"})
             QVERIFY(t.contains(QString::fromLatin1(entete)));
@@ -287,7 +234,7 @@ private slots:
         const QByteArray grande = imageOctets(1200, 900, "JPG");
         cues(5, 2, hex(grande));
         QVERIFY(ExporterFicheTechniquePDF(pdf(), 5));
-        const QString liste = executer(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf()});
+        const QString liste = Executer(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf()});
         const QStringList lignes = liste.split(u'\n', Qt::SkipEmptyParts).mid(2);
         QCOMPARE(lignes.size(), 2);
         for (const QString& l : lignes) {
@@ -347,9 +294,9 @@ private slots:
     void ficheAbsenteImprimeDesValeursVides()
     {
         QVERIFY(ExporterFicheTechniquePDF(pdf(), 99));
-        QCOMPARE(info(pdf(), QStringLiteral("Pages")).toInt(), 1);
-        QCOMPARE(info(pdf(), QStringLiteral("Title")), QStringLiteral("Fiche technique -"));
-        QVERIFY(texte(pdf()).contains(QStringLiteral("Durée du numéro :")));
+        QCOMPARE(InfoPdf(pdf(), QStringLiteral("Pages")).toInt(), 1);
+        QCOMPARE(InfoPdf(pdf(), QStringLiteral("Title")), QStringLiteral("Fiche technique -"));
+        QVERIFY(TextePdf(pdf()).contains(QStringLiteral("Durée du numéro :")));
     }
 };
 
