@@ -51,6 +51,7 @@
 #include "repertoire/unit_visualisationroutinespartype.h"
 #include "repertoire/unit_editionfichetechnique.h"
 #include "repertoire/unit_gestionenchainements.h"
+#include "search/unit_recherchemotscles.h"
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
 #include "repertoire/unit_gestionfichestechniques.h"
@@ -103,6 +104,7 @@ void CreerFenetres()
     Exportationcontacts = new TExportationcontacts;     // 42
     Gestiontechniques = new TGestiontechniques;         // 43
     Editiontechnique = new TEditiontechnique;           // 44
+    Recherchemotscles = new TRecherchemotscles;         // 45
     Importdemasse = new TImportdemasse;                 // 46
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
     ImportCSV = new TImportCSV;                         // 50

@@ -1,4 +1,5 @@
 #include "support/fenetres.h"
+#include "support/marche.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -12,13 +13,11 @@
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 
 using namespace Soutien;
@@ -69,51 +68,6 @@ QStringList resultats(RechercheParLien* w)
         debut = fin;
     }
     return lignes;
-}
-
-// Runs one step inside each showing of any of the record editors, in order (a
-// walk across kinds is one chain of showings); a showing past the last step is
-// closed.
-class Marche : public QObject {
-public:
-    explicit Marche(QList<std::function<void(FenetreEdition*)>> etapes) : m_etapes(std::move(etapes))
-    {
-        for (FenetreEdition* e : editeurs())
-            e->installEventFilter(this);
-    }
-    ~Marche() override
-    {
-        for (FenetreEdition* e : editeurs())
-            e->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::Show) {
-            auto* e = static_cast<FenetreEdition*>(o);
-            auto f = m_etapes.isEmpty() ? std::function<void(FenetreEdition*)>([](FenetreEdition* x) { x->reject(); })
-                                        : m_etapes.takeFirst();
-            QTimer::singleShot(0, e, [f, e] { f(e); });
-        }
-        return false;
-    }
-
-private:
-    static QList<FenetreEdition*> editeurs() { return {Editionmateriel, Editionmedia, editiontour}; }
-    QList<std::function<void(FenetreEdition*)>> m_etapes;
-};
-
-// What a showing offers: the editor's kind, the record's name, its arrows, read-only or not.
-QString vu(FenetreEdition* e)
-{
-    const QString genre = e == Editionmateriel ? QStringLiteral("M ")
-                          : e == Editionmedia  ? QStringLiteral("D ")
-                                               : QStringLiteral("R ");
-    return genre + e->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text()
-           + (e->FlechePrecedente()->isVisible() ? QStringLiteral(" <") : QString())
-           + (e->FlecheSuivante()->isVisible() ? QStringLiteral(" >") : QString())
-           + (e->ModeConsultation ? QString() : QStringLiteral(" (modifiable)"));
 }
 
 } // namespace
@@ -332,10 +286,10 @@ private slots:
         QStringList vus;
         int selection = -1;
         {
-            const auto precedent = [&](FenetreEdition* e) { vus << vu(e); e->FlechePrecedente()->click(); };
-            const auto suivant = [&](FenetreEdition* e) { vus << vu(e); e->FlecheSuivante()->click(); };
+            const auto precedent = [&](FenetreEdition* e) { vus << Vu(e); e->FlechePrecedente()->click(); };
+            const auto suivant = [&](FenetreEdition* e) { vus << Vu(e); e->FlecheSuivante()->click(); };
             Marche marche({precedent, suivant, suivant, suivant, suivant, suivant, precedent,
-                           [&](FenetreEdition* e) { vus << vu(e); e->reject(); }});
+                           [&](FenetreEdition* e) { vus << Vu(e); e->reject(); }});
             dansBalises([&] {
                 choisir(Rechercheparbalise, QStringLiteral("Cartes"));
                 choisir(Rechercheparbalise, QStringLiteral("Pièces"));
@@ -356,8 +310,8 @@ private slots:
     {
         QStringList vus;
         {
-            Marche marche({[&](FenetreEdition* e) { vus << vu(e); e->FlechePrecedente()->click(); },
-                           [&](FenetreEdition* e) { vus << vu(e); e->reject(); }});
+            Marche marche({[&](FenetreEdition* e) { vus << Vu(e); e->FlechePrecedente()->click(); },
+                           [&](FenetreEdition* e) { vus << Vu(e); e->reject(); }});
             dansBalises([&] {
                 choisir(Rechercheparbalise, QStringLiteral("Cartes"));
                 choisir(Rechercheparbalise, QStringLiteral("Pièces"));

@@ -1,0 +1,136 @@
+#include "search/unit_recherchemotscles.h"
+
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
+#include "common/grille.h"
+#include "common/outils.h"
+#include "common/remplissage.h"
+#include "dialogs/omdialogs.h"
+
+#include <QLabel>
+
+TRecherchemotscles* Recherchemotscles = nullptr;
+
+namespace {
+struct Passe {
+    QStringList fragments;   // each followed by the keyword's number
+    const char* colonneAuteur;   // null: no author for this kind
+    int dest;                // the kind, for the "Type" text (4: a web link)
+};
+
+const Passe kPasses[] = {
+    {{"SELECT id,nom from materiels WHERE (nom LIKE :clausewhere", ") OR (designation LIKE :clausewhere",
+      ") OR (description LIKE :clausewhere"},
+     nullptr, 1},
+    {{"SELECT id,nom,id_auteur from medias WHERE (nom LIKE :clausewhere", ") OR (contenu LIKE :clausewhere",
+      ") OR (description LIKE :clausewhere", ") OR (commentaire LIKE :clausewhere"},
+     "id_auteur", 2},
+    {{"SELECT id,nom,id_createur from routines WHERE (nom LIKE :clausewhere", ") OR (description LIKE :clausewhere",
+      ") OR (preparation LIKE :clausewhere", ") OR (modus LIKE :clausewhere", ")  OR (remarques LIKE :clausewhere"},
+     "id_createur", 3},
+    {{"SELECT id,nom from bookmarks WHERE (nom LIKE :clausewhere", ") OR (description LIKE :clausewhere",
+      ")  OR (url LIKE :clausewhere"},
+     nullptr, 4},
+};
+} // namespace
+
+TRecherchemotscles::TRecherchemotscles()
+    : RechercheParListe({QStringLiteral("Recherchemotscles"), QStringLiteral("Recherche par mot-clé"),
+                         QStringLiteral("Rechercher les mots-clés  :"), QStringLiteral("Ajouter une mot-clé"),
+                         QStringLiteral("Supprimer une mot-clé"), QStringLiteral("Comporte l'un ou l'autre de ces mots"),
+                         QStringLiteral("Comporte l'ensemble de ces mots")},
+                        true)
+{
+}
+
+void TRecherchemotscles::FormShow()
+{
+    Label1->clear();
+    ViderGrilles();
+}
+
+void TRecherchemotscles::BitBtn1Click()
+{
+    if (ListePleine(QStringLiteral("La recherche est limitée à 20 mot-clés")))
+        return;
+    QString mot;
+    if (!DemanderTexte(QStringLiteral("Saisie d'un mot-clé"), QStringLiteral("Entrez un mot-clé :"), dtSearch,
+                       QStringLiteral("Valider"), mot)
+        || mot.isEmpty())
+        return;
+    // Kept as typed: blanks are part of the keyword.
+    const int ligne = NouvelleLigne();
+    StringGrid1->SetCells(0, ligne, QString::number(ligne));
+    StringGrid1->SetCells(1, ligne, mot);
+    StringGrid1->SetRow(ligne);
+}
+
+void TRecherchemotscles::SupprimerMotCle(GrilleTexte* grille, int ligne)
+{
+    SupprimerLigneGrille(grille, ligne);
+    for (int r = 1; r < grille->RowCount(); ++r)
+        grille->SetCells(0, r, QString::number(r));
+}
+
+void TRecherchemotscles::BitBtn2Click()
+{
+    if (!StringGrid1->EnregistrementSelectionne(1))
+        return;
+    SupprimerMotCle(StringGrid1, StringGrid1->Row());
+}
+
+QString TRecherchemotscles::InstructionPasse(int passe) const
+{
+    QString sql;
+    const int n = StringGrid1->RowCount() - 1;
+    for (int k = 1; k <= n; ++k) {
+        if (k > 1)
+            sql += Liaison();
+        for (const QString& f : kPasses[passe].fragments)
+            sql += f + QString::number(k);
+        sql += QLatin1Char(')');
+    }
+    return sql + QStringLiteral("   ORDER by nom LIMIT ") + QString::number(10000);
+}
+
+int TRecherchemotscles::Passe(int passe, AjoutLignesGrille& ajout)
+{
+    const struct Passe& p = kPasses[passe];
+    RequeteSql* q = BaseCollection->SQLQuery1;
+    q->Close();
+    q->SetSQL(InstructionPasse(passe));
+    // The keywords are bound, never pasted: quotes are ordinary characters, and
+    // "%" and "_" keep their wildcard meaning inside LIKE.
+    for (int k = 1; k < StringGrid1->RowCount(); ++k)
+        q->ParamTexte(QStringLiteral("clausewhere") + QString::number(k),
+                      QLatin1Char('%') + StringGrid1->Cells(1, k) + QLatin1Char('%'));
+    q->Open();
+    const int iId = q->IndexChamp(QStringLiteral("id"));
+    const int iNom = q->IndexChamp(QStringLiteral("nom"));
+    const int iAuteur = p.colonneAuteur ? q->IndexChamp(QString::fromLatin1(p.colonneAuteur)) : -1;
+    const QString type = p.dest == 4 ? QStringLiteral("Lien Internet") : TexteType(p.dest);
+    int n = 0;
+    for (; !q->Eof(); q->Next()) {
+        const QString auteur = iAuteur >= 0 ? NomAuteur(q->ChampIndex(iAuteur).toLongLong()) : QString();
+        AjouterResultat(ajout, q->ChampIndex(iId).toLongLong(), q->ChampIndex(iNom).toString(), auteur, type);
+        ++n;
+    }
+    q->Close();
+    return n;
+}
+
+void TRecherchemotscles::Button1Click()
+{
+    if (!StringGrid1->EnregistrementSelectionne(0))
+        return;
+    StringGrid4->Vider();
+    StringGrid4->SetRowCount(1);
+    int n = 0;
+    for (int passe = 0; passe < 4; ++passe) {
+        AjoutLignesGrille ajout(StringGrid4);
+        n += Passe(passe, ajout);
+    }
+    AfficherCompte(n);
+    if (StringGrid4->RowCount() <= 1)
+        MyShowWarning(QStringLiteral("Aucun résultat trouvé !"));
+}
