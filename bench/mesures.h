@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -99,6 +100,29 @@ private:
     std::size_t m_octets = 0;
 };
 
+// Runs `programme` to its end, with the file `entree` (if any) on its standard
+// input and its output written to `sortie` (discarded when empty), its errors
+// passed on: the elapsed milliseconds, or a negative value when it could not
+// start, crashed or failed.
+inline double Processus(const QString& programme, const QStringList& arguments, const QString& entree = {},
+                        const QString& sortie = {})
+{
+    QProcess p;
+    if (!entree.isEmpty())
+        p.setStandardInputFile(entree);
+    p.setStandardOutputFile(sortie.isEmpty() ? QProcess::nullDevice() : sortie);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer c;
+    c.start();
+    p.start(programme, arguments);
+    if (!p.waitForStarted(-1) || !p.waitForFinished(-1))
+        return -1;
+    const double ms = c.nsecsElapsed() / 1e6;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return ms;
+}
+
 // The sqlite3 command-line tool running `sql` on `fichier`, output discarded
 // (this includes starting the process). Negative when the tool is missing.
 inline double OutilSqlite3(const QString& fichier, const QString& sql)
@@ -114,6 +138,28 @@ inline double OutilSqlite3(const QString& fichier, const QString& sql)
     return c.nsecsElapsed() / 1e6;
 }
 
+// The tool reading the statements of the file `script` on `fichier`; negative
+// when it is missing or a statement failed.
+inline double OutilSqlite3Script(const QString& fichier, const QString& script)
+{
+    return Processus(QStringLiteral("sqlite3"), {fichier}, script);
+}
+
+// Each side in turn, `repetitions` times over (no minimum): every side returns
+// its own time in ms, so that it may leave out what is no part of the measure.
+// The medians, in the order of the sides.
+inline std::vector<double> Alterner(int repetitions, const std::vector<std::function<double()>>& cotes)
+{
+    std::vector<std::vector<double>> temps(cotes.size());
+    for (int r = 0; r < repetitions; ++r)
+        for (std::size_t c = 0; c < cotes.size(); ++c)
+            temps[c].push_back(cotes[c]());
+    std::vector<double> medianes;
+    for (const auto& t : temps)
+        medianes.push_back(Mediane(t));
+    return medianes;
+}
+
 // One operation timed against the floor, runs interleaved: floor, program, tool,
 // `repetitions` times (at least five); then the medians and their ratios.
 struct Resultat {
@@ -127,8 +173,6 @@ inline Resultat Comparer(Plancher& plancher, const QString& fichier, const QStri
                          const std::function<void()>& programme, int repetitions,
                          const std::function<void()>& apres = {})
 {
-    repetitions = std::max(repetitions, 5);
-    std::vector<double> p, f, o;
     const auto unPassage = [&] {
         const double t = Chrono(programme);
         if (apres)
@@ -137,12 +181,36 @@ inline Resultat Comparer(Plancher& plancher, const QString& fichier, const QStri
     };
     unPassage();   // once unmeasured: the first run also warms the file's pages
     plancher.Lire(sql);
-    for (int r = 0; r < repetitions; ++r) {
-        f.push_back(Chrono([&] { plancher.Lire(sql); }));
-        p.push_back(unPassage());
-        o.push_back(OutilSqlite3(fichier, sql));
-    }
-    return {Mediane(p), Mediane(f), Mediane(o)};
+    const std::vector<double> m = Alterner(std::max(repetitions, 5), {
+        [&] { return Chrono([&] { plancher.Lire(sql); }); },
+        unPassage,
+        [&] { return OutilSqlite3(fichier, sql); },
+    });
+    return {m[1], m[0], m[2]};
+}
+
+// A write timed beside the sqlite3 tool running the same statements (the file
+// `script`) on the same file, runs interleaved, at least five: program then
+// tool. `remettre` (untimed) follows every run of either side and brings the
+// file back to where the runs start from, so that each run does the same work.
+// The program has run once before, unmeasured (the run the script was taken
+// from). No floor.
+inline Resultat ComparerEcriture(const std::function<double()>& programme, const QString& fichier,
+                                 const QString& script, const std::function<void()>& remettre, int repetitions)
+{
+    const std::vector<double> m = Alterner(std::max(repetitions, 5), {
+        [&] {
+            const double t = programme();
+            remettre();
+            return t;
+        },
+        [&] {
+            const double t = OutilSqlite3Script(fichier, script);
+            remettre();
+            return t;
+        },
+    });
+    return {m[0], 0, m[1]};
 }
 
 inline void EnTete()
@@ -158,6 +226,16 @@ inline void Ligne(const char* nom, long lignes, const Resultat& r, double cible)
     const double rapportOutil = r.outil > 0 ? r.programme / r.outil : 0;
     std::printf("%-44s %8ld %11.1f %11.1f %8.2f %11.1f %8.2f %6.2f %s\n", nom, lignes, r.programme, r.plancher,
                 rapport, r.outil, rapportOutil, cible, rapport <= cible ? "tenu" : "DÉPASSÉ");
+    std::fflush(stdout);
+}
+
+// One report line of a write, measured beside the tool alone; `cible` is the
+// ratio to the tool it should stay under.
+inline void LigneEcriture(const char* nom, long lignes, const Resultat& r, double cible)
+{
+    const double rapport = r.outil > 0 ? r.programme / r.outil : 0;
+    std::printf("%-44s %8ld %11.1f %11s %8s %11.1f %8.2f %6.2f %s\n", nom, lignes, r.programme, "-", "-", r.outil,
+                rapport, cible, r.outil > 0 && rapport <= cible ? "tenu" : "DÉPASSÉ");
     std::fflush(stdout);
 }
 

@@ -1,0 +1,297 @@
+// Sequences, audiences and the routines by status on a generated collection,
+// through the program's own windows:
+//   - "Valider" in the sequence editor on a sequence of 200 routines, one of them
+//     moved down first (the sequence row, its list of routines rewritten as one
+//     group, the sequence list refilled);
+//   - "Valider" in the audience window, the same sequence assigned to each of
+//     CONTACTS contacts in turn (5,000 by default), one assignment after another;
+//   - the list by status filled over every routine, and over the mastered ones.
+// Each write is timed beside the sqlite3 command-line tool running the very
+// statements the program sent, with their values and their BEGIN and COMMIT (a
+// trace of the program's connection taken on a first, unmeasured run), on the
+// same file, which is brought back to where it was after every run of either
+// side (the disk holds one such file, not a copy). Each list is timed beside the
+// in-process floor and the tool running its SELECT. Runs interleaved, medians.
+//   ombrelis_bench_enchainements FILE [REPETITIONS [CONTACTS]]   (FILE from ombrelis_generer FILE 100000)
+#include "mesures.h"
+
+#include "app/application.h"
+#include "app/fenetres.h"
+#include "app/unit_principal.h"
+#include "collection/basecollection.h"
+#include "collection/unit_ouverture.h"
+#include "common/basedonnees.h"
+#include "common/grille.h"
+#include "common/scenario.h"
+#include "repertoire/unit_affecterpublic.h"
+#include "repertoire/unit_editionenchainement.h"
+#include "repertoire/unit_gestionenchainements.h"
+#include "repertoire/unit_visualisationroutinespartype.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRoutines = 200;
+const QString kNomBanc = QStringLiteral("Banc d'essai : 200 routines");
+
+ConnexionSql& connexion() { return *BaseCollection->SQLite3Connection1; }
+
+sqlite3* moteur()
+{
+    const QVariant h = connexion().Db().driver()->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+qint64 entier(const QString& sql)
+{
+    RequeteSql& q = *BaseCollection->SQLQuery1;
+    q.SetSQL(sql);
+    q.Open();
+    const qint64 n = q.ChampIndex(0).toLongLong();
+    q.Close();
+    return n;
+}
+
+// Every statement the program's connection runs while the trace is on, with its
+// values in place, one to a line, into a file: the tool's script.
+class Trace {
+public:
+    // Starts a new script in `script`.
+    void Ouvrir(const QString& script)
+    {
+        m_fichier.setFileName(script);
+        m_instructions = 0;
+        if (!m_fichier.open(QIODevice::WriteOnly))
+            qFatal("écriture impossible : %s", qPrintable(script));
+    }
+    // The statements written since Ouvrir.
+    int Instructions() const { return m_instructions; }
+    void Fermer()
+    {
+        if (!m_fichier.flush())
+            qFatal("écriture impossible : %s", qPrintable(m_fichier.fileName()));
+        m_fichier.close();
+    }
+    // On and off around the measured part only; nothing when no script is open.
+    void Marche()
+    {
+        if (!m_fichier.isOpen())
+            return;
+        // A transaction the program began before (a read when the window showed)
+        // holds what follows until the program's next COMMIT: so it does in the script.
+        if (!sqlite3_get_autocommit(moteur()))
+            m_fichier.write("BEGIN;\n");
+        sqlite3_trace_v2(moteur(), SQLITE_TRACE_STMT, &Trace::Rappel, this);
+    }
+    // A transaction left open when the trace stops is ended as the program's
+    // next commit would end it.
+    void Arret()
+    {
+        if (!m_fichier.isOpen())
+            return;
+        sqlite3_trace_v2(moteur(), 0, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(moteur()))
+            m_fichier.write("COMMIT;\n");
+    }
+
+private:
+    static int Rappel(unsigned, void* contexte, void* instruction, void* texte)
+    {
+        // Statements run by triggers come as comments: the tool runs them by itself.
+        if (std::strncmp(static_cast<const char*>(texte), "--", 2) == 0)
+            return 0;
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(instruction))) {
+            auto* trace = static_cast<Trace*>(contexte);
+            trace->m_fichier.write(sql);
+            trace->m_fichier.write(";\n");
+            ++trace->m_instructions;
+            sqlite3_free(sql);
+        }
+        return 0;
+    }
+    QFile m_fichier;
+    int m_instructions = 0;
+};
+
+// Nothing pending on the program's side: the tool may write the file.
+void LacherLeFichier()
+{
+    connexion().FermerRequetes();
+    connexion().Commit();
+}
+
+// The sequence the writes work on: kRoutines routines spread over the collection.
+qint64 CreerEnchainement()
+{
+    ConnexionSql& c = connexion();
+    RequeteSql& q = *BaseCollection->SQLQuery1;
+    q.SetSQL(QStringLiteral("SELECT id FROM enchainements WHERE nom=:nom"));
+    q.ParamTexte(QStringLiteral(":nom"), kNomBanc);
+    q.Open();
+    const qint64 ancien = q.Eof() ? 0 : q.ChampIndex(0).toLongLong();
+    q.Close();
+    c.ExecuteDirect(QStringLiteral("DELETE FROM lnk_enchainements WHERE id_enchainement=%1").arg(ancien));
+    c.ExecuteDirect(QStringLiteral("DELETE FROM enchainements WHERE id=%1").arg(ancien));
+    q.SetSQL(QStringLiteral("INSERT INTO enchainements (nom,description,fiche_technique_interne) VALUES "
+                            "(:nom,'Tournée d''été',0)"));
+    q.ParamTexte(QStringLiteral(":nom"), kNomBanc);
+    q.ExecSQL();
+    const qint64 id = q.DernierIdInsere();
+    const qint64 routines = entier(QStringLiteral("SELECT MAX(id) FROM routines"));
+    q.SetSQL(QStringLiteral("INSERT INTO lnk_enchainements (id_routine,id_enchainement,position) VALUES (:r,:e,:p)"));
+    for (int p = 1; p <= kRoutines; ++p) {
+        q.ParamEntier(QStringLiteral(":r"), 1 + (p - 1) * (routines / kRoutines));
+        q.ParamEntier(QStringLiteral(":e"), id);
+        q.ParamEntier(QStringLiteral(":p"), p);
+        q.ExecSQL();
+    }
+    c.Commit();
+    return id;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Application app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ombrelis_bench_enchainements FICHIER [REPETITIONS [CONTACTS]]\n");
+        return 2;
+    }
+    const QString fichier = QString::fromLocal8Bit(argv[1]);
+    const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+    const int contacts = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5000);
+    Banc::Plancher plancher(fichier);
+    if (!plancher.Ouvert())
+        return 2;
+    QTemporaryDir dossier;
+    CreerFenetres();
+    Scenario::Activer();   // the note "Affectation effectuée !" answers at once
+    FormPrincipal->FichierCollection = fichier;
+    ConnecterFichier(fichier);
+    const qint64 idEnchainement = CreerEnchainement();
+    std::printf("Enchaînement de %d routines, affecté à %d contacts ; médianes de %d passages alternés.\n",
+                kRoutines, contacts, repetitions);
+    Banc::EnTete();
+
+    // 1. The sequence editor opened from the list on the sequence, its first routine
+    // moved down (so that the list is rewritten), then "Valider".
+    Gestionenchainements->show();
+    QApplication::processEvents();
+    Trace trace;
+    const auto instructions = [](int n, int preparees) {
+        std::printf("%-44s %8d instructions envoyées, dont %d préparées, au premier passage\n", "", n, preparees);
+    };
+    const auto enregistrer = [&] {
+        Editionenchainement->DefinirModeEdition();
+        Editionenchainement->IdEnchainement = idEnchainement;
+        Editionenchainement->show();
+        QApplication::processEvents();
+        Editionenchainement->StringGrid1->SetRow(1);
+        Editionenchainement->BitBtn3->click();
+        trace.Marche();
+        const double t = Banc::Chrono([] {
+            Editionenchainement->Button1->click();
+            QApplication::processEvents();
+        });
+        trace.Arret();
+        if (Editionenchainement->isVisible() || Editionenchainement->StringGrid1->RowCount() != kRoutines + 1)
+            qFatal("l'enchaînement n'a pas été enregistré");
+        return t;
+    };
+    const QString scriptEnchainement = dossier.filePath(QStringLiteral("enchainement.sql"));
+    int preparees = connexion().Preparations();
+    trace.Ouvrir(scriptEnchainement);
+    enregistrer();
+    trace.Fermer();
+    preparees = connexion().Preparations() - preparees;
+    LacherLeFichier();
+    Banc::Resultat r = Banc::ComparerEcriture(enregistrer, fichier, scriptEnchainement, LacherLeFichier, repetitions);
+    Banc::LigneEcriture("enregistrer un enchaînement de 200 routines", kRoutines, r, 1.5);
+    instructions(trace.Instructions(), preparees);
+    Gestionenchainements->hide();
+
+    // 2. The audience window: the sequence and one contact chosen, then "Valider",
+    // for each contact in turn; what the assignments added is deleted after each run.
+    const qint64 dernierePaire = entier(QStringLiteral("SELECT MAX(id) FROM lnk_spectateurs"));
+    const qint64 paires = entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs"));
+    const auto remettre = [&] {
+        connexion().ExecuteDirect(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id>%1").arg(dernierePaire));
+        LacherLeFichier();
+    };
+    qint64 ajoutees = 0;
+    const auto affecter = [&] {
+        double t = 0;
+        for (int contact = 1; contact <= contacts; ++contact) {
+            Affecterpublic->show();
+            Affecterpublic->IdEnchainement = idEnchainement;
+            Affecterpublic->IdPublic = contact;
+            Affecterpublic->AfficherSelection();
+            trace.Marche();
+            t += Banc::Chrono([] {
+                Affecterpublic->Button2->click();
+                QApplication::processEvents();
+            });
+            trace.Arret();
+            if (Affecterpublic->isVisible())
+                qFatal("l'affectation n'a pas abouti");
+        }
+        Scenario::Dialogues().clear();
+        ajoutees = entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs")) - paires;
+        return t;
+    };
+    const QString scriptPublic = dossier.filePath(QStringLiteral("public.sql"));
+    preparees = connexion().Preparations();
+    trace.Ouvrir(scriptPublic);
+    affecter();
+    trace.Fermer();
+    preparees = connexion().Preparations() - preparees;
+    const qint64 ajouteesParLeProgramme = ajoutees;
+    remettre();
+    r = Banc::ComparerEcriture(affecter, fichier, scriptPublic, remettre, repetitions);
+    Banc::LigneEcriture(qPrintable(QStringLiteral("affecter à %1 contacts (paires ajoutées)").arg(contacts)),
+                        long(ajouteesParLeProgramme), r, 1.5);
+    instructions(trace.Instructions(), preparees);
+    if (ajoutees != ajouteesParLeProgramme)
+        std::printf("Attention : %lld paires ajoutées au dernier passage, %lld au premier.\n", ajoutees,
+                    ajouteesParLeProgramme);
+
+    // 3. The list by status, shown, filled again for each run.
+    const QString debut = QStringLiteral(
+        "SELECT routines.id as id,routines.nom as nom,routines.evaluation as evaluation,routines.difficulte as "
+        "difficulte,auteurs.nom as nom_auteur from routines LEFT OUTER JOIN auteurs ON "
+        "auteurs.id=routines.id_createur ");
+    struct Choix {
+        const char* nom;
+        int index;
+        QString clause;
+    };
+    const Choix choix[] = {
+        {"routines par statut : toutes", 6, QStringLiteral(" ")},
+        {"routines par statut : maîtrisées", 0, QStringLiteral("WHERE routines.isMaitrise='1' ")},
+    };
+    TVisualisationroutinespartype* liste = Visualisationroutinespartype;
+    for (const Choix& c : choix) {
+        liste->ComboBox1->setCurrentIndex(c.index);
+        liste->show();
+        QApplication::processEvents();
+        r = Banc::Comparer(plancher, fichier, debut + c.clause + QStringLiteral("ORDER By routines.nom"), [&] {
+            liste->RemplirGrille();
+            QApplication::processEvents();
+        }, repetitions);
+        Banc::Ligne(c.nom, liste->StringGrid1->RowCount() - 1, r, 1.5);
+        liste->hide();
+    }
+    std::printf("(octets lus par le plancher : %zu)\n", plancher.Octets());
+    return 0;
+}
