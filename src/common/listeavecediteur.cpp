@@ -4,6 +4,7 @@
 #include "common/garde.h"
 #include "common/grille.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 ListeAvecEditeur::ListeAvecEditeur(const TextesListeEditeur& textes, QWidget* parent)
@@ -44,4 +45,25 @@ void ListeAvecEditeur::BitBtn2Click()
     if (!Supprimer(StringGrid1->Cells(0, ligne).toLongLong(), StringGrid1->Cells(1, ligne)))
         return;
     RafraichirApresSuppression();
+}
+
+ListeAvecCompte::ListeAvecCompte(const TextesListeAvecCompte& textes, QWidget* parent)
+    : ListeAvecEditeur(textes.liste, parent), m_textes(textes)
+{
+    FermerOublieLaRecherche = false;
+    resize(560, 480);
+    StringGrid1->SetColonnesRemplissantLaLargeur(true);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    DisposerBarreEnBas({BitBtn4, BitBtn3, BitBtn1, BitBtn2}, Button1, Label1);
+}
+
+void ListeAvecCompte::RemplirGrille()
+{
+    const int n = RemplirSelonRecherche(m_textes.tout, m_textes.filtre, {QStringLiteral("id"), QStringLiteral("nom")});
+    if (TexteRecherche.isEmpty())
+        Label1->setText(QString::number(n) + m_textes.enregistres);
+    else
+        Label1->setText(QStringLiteral("Résultat de la recherche : ") + QString::number(n) + m_textes.trouves);
 }

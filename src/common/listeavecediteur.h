@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+class QLabel;
 class QPushButton;
 
 struct TextesListeEditeur {
@@ -51,4 +52,28 @@ protected:
 private:
     int m_colonneSuppression;
     QString m_questionRecherche;
+};
+
+// A list of named records (id and name) with the count line under its grid.
+struct TextesListeAvecCompte {
+    TextesListeEditeur liste;
+    QString tout;           // the statement without a search text
+    QString filtre;         // with one, :clausewhere bound to it
+    QString enregistres;    // count line without a search: n + this
+    QString trouves;        // with one: "Résultat de la recherche : " + n + this
+};
+
+class ListeAvecCompte : public ListeAvecEditeur {
+    Q_OBJECT
+public:
+    // "Fermer" keeps the search for the next showing.
+    explicit ListeAvecCompte(const TextesListeAvecCompte& textes, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;   // the count
+
+    // The grid filled with "id" and "nom" through `tout` or `filtre`, then the count line.
+    void RemplirGrille() override;
+
+private:
+    TextesListeAvecCompte m_textes;
 };

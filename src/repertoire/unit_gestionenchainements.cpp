@@ -4,43 +4,25 @@
 #include "dialogs/omdialogs.h"
 #include "repertoire/unit_editionenchainement.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 TGestionenchainements* Gestionenchainements = nullptr;
 
 TGestionenchainements::TGestionenchainements()
-    : ListeAvecEditeur({.nom = QStringLiteral("Gestionenchainements"),
-                        .caption = QStringLiteral("Liste des enchainements"),
-                        .titres = {QStringLiteral("ID"), QStringLiteral("Nom de l'enchainement")},
-                        .imageRecherche = QStringLiteral("search"),
-                        .bulleRecherche = QStringLiteral("Rechercher un enchainement"),
-                        .bulleAjout = QStringLiteral("Ajouter un enchainement"),
-                        .bulleEdition = QStringLiteral("Editer un enchainement"),
-                        .bulleSuppression = QStringLiteral("Supprimer un enchainement")})
+    : ListeAvecCompte({.liste = {.nom = QStringLiteral("Gestionenchainements"),
+                                 .caption = QStringLiteral("Liste des enchainements"),
+                                 .titres = {QStringLiteral("ID"), QStringLiteral("Nom de l'enchainement")},
+                                 .imageRecherche = QStringLiteral("search"),
+                                 .bulleRecherche = QStringLiteral("Rechercher un enchainement"),
+                                 .bulleAjout = QStringLiteral("Ajouter un enchainement"),
+                                 .bulleEdition = QStringLiteral("Editer un enchainement"),
+                                 .bulleSuppression = QStringLiteral("Supprimer un enchainement")},
+                       .tout = QStringLiteral("SELECT id,nom from enchainements ORDER By nom"),
+                       .filtre = QStringLiteral("SELECT id,nom from enchainements WHERE (nom LIKE :clausewhere) OR "
+                                                "(description LIKE :clausewhere)  ORDER By nom"),
+                       .enregistres = QStringLiteral(" enchainement(s) enregistré(s)  "),
+                       .trouves = QStringLiteral(" enchainement(s)  ")})
 {
-    // "Fermer" keeps the search for the next showing.
-    FermerOublieLaRecherche = false;
-    resize(560, 480);
-    StringGrid1->SetColonnesRemplissantLaLargeur(true);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    DisposerBarreEnBas({BitBtn4, BitBtn3, BitBtn1, BitBtn2}, Button1, Label1);
-}
-
-void TGestionenchainements::RemplirGrille()
-{
-    const int n = RemplirSelonRecherche(
-        QStringLiteral("SELECT id,nom from enchainements ORDER By nom"),
-        QStringLiteral("SELECT id,nom from enchainements WHERE (nom LIKE :clausewhere) OR (description LIKE "
-                       ":clausewhere)  ORDER By nom"),
-        {QStringLiteral("id"), QStringLiteral("nom")});
-    if (TexteRecherche.isEmpty())
-        Label1->setText(QString::number(n) + QStringLiteral(" enchainement(s) enregistré(s)  "));
-    else
-        Label1->setText(QStringLiteral("Résultat de la recherche : ") + QString::number(n)
-                        + QStringLiteral(" enchainement(s)  "));
 }
 
 void TGestionenchainements::BitBtn4Click() { DemanderRecherche(QStringLiteral("Rechercher un enchainement :")); }

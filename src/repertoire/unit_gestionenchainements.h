@@ -4,16 +4,11 @@
 
 #include "common/listeavecediteur.h"
 
-class QLabel;
-
-class TGestionenchainements : public ListeAvecEditeur {
+class TGestionenchainements : public ListeAvecCompte {
     Q_OBJECT
 public:
     TGestionenchainements();
 
-    QLabel* Label1 = nullptr;   // the count
-
-    void RemplirGrille() override;
     void BitBtn4Click() override;
     void BitBtn1Click() override;
 

@@ -7,41 +7,25 @@
 #include "dialogs/omdialogs.h"
 #include "repertoire/unit_editionfichetechnique.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 TGestionFichesTechniques* GestionFichesTechniques = nullptr;
 
 TGestionFichesTechniques::TGestionFichesTechniques()
-    : ListeAvecEditeur({.nom = QStringLiteral("GestionFichesTechniques"),
-                        .caption = QStringLiteral("Inventaire des fiches techniques"),
-                        .titres = {QStringLiteral("ID"), QStringLiteral("Nom de la fiche technique")},
-                        .imageRecherche = QStringLiteral("search"),
-                        .bulleRecherche = QStringLiteral("Rechercher une fiche technique"),
-                        .bulleAjout = QStringLiteral("Ajouter une fiche technique"),
-                        .bulleEdition = QStringLiteral("Editer une fiche technique"),
-                        .bulleSuppression = QStringLiteral("Supprimer une fiche technique")})
+    : ListeAvecCompte({.liste = {.nom = QStringLiteral("GestionFichesTechniques"),
+                                 .caption = QStringLiteral("Inventaire des fiches techniques"),
+                                 .titres = {QStringLiteral("ID"), QStringLiteral("Nom de la fiche technique")},
+                                 .imageRecherche = QStringLiteral("search"),
+                                 .bulleRecherche = QStringLiteral("Rechercher une fiche technique"),
+                                 .bulleAjout = QStringLiteral("Ajouter une fiche technique"),
+                                 .bulleEdition = QStringLiteral("Editer une fiche technique"),
+                                 .bulleSuppression = QStringLiteral("Supprimer une fiche technique")},
+                       .tout = QStringLiteral("SELECT id,nom from fiches_techniques ORDER By nom"),
+                       .filtre = QStringLiteral(
+                           "SELECT id,nom from fiches_techniques WHERE (nom LIKE :clausewhere)  ORDER By nom"),
+                       .enregistres = QStringLiteral(" fiche(s) enregistrée(s)  "),
+                       .trouves = QStringLiteral(" fiche(s)  ")})
 {
-    // Unlike the other lists, leaving by "Fermer" keeps the search for next time.
-    FermerOublieLaRecherche = false;
-    resize(560, 480);
-    StringGrid1->SetColonnesRemplissantLaLargeur(true);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    DisposerBarreEnBas({BitBtn4, BitBtn3, BitBtn1, BitBtn2}, Button1, Label1);
-}
-
-void TGestionFichesTechniques::RemplirGrille()
-{
-    const int n = RemplirSelonRecherche(
-        QStringLiteral("SELECT id,nom from fiches_techniques ORDER By nom"),
-        QStringLiteral("SELECT id,nom from fiches_techniques WHERE (nom LIKE :clausewhere)  ORDER By nom"),
-        {QStringLiteral("id"), QStringLiteral("nom")});
-    if (TexteRecherche.isEmpty())
-        Label1->setText(QString::number(n) + QStringLiteral(" fiche(s) enregistrée(s)  "));
-    else
-        Label1->setText(QStringLiteral("Résultat de la recherche : ") + QString::number(n) + QStringLiteral(" fiche(s)  "));
 }
 
 void TGestionFichesTechniques::BitBtn4Click() { DemanderRecherche(QStringLiteral("Rechercher une fiche :"), 440, 380); }

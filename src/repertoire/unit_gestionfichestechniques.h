@@ -4,16 +4,11 @@
 
 #include "common/listeavecediteur.h"
 
-class QLabel;
-
-class TGestionFichesTechniques : public ListeAvecEditeur {
+class TGestionFichesTechniques : public ListeAvecCompte {
     Q_OBJECT
 public:
     TGestionFichesTechniques();
 
-    QLabel* Label1 = nullptr;   // the count
-
-    void RemplirGrille() override;
     void BitBtn4Click() override;
     void BitBtn1Click() override;
 
