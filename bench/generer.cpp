@@ -7,8 +7,10 @@
 // places, authors and techniques; loans (a contact as borrower on some equipment
 // and documentation); routine texts, durations and ratings, with their equipment,
 // documentation and audience (lnk_spectateurs); sequences of routines; technical
-// sheets with cues and soundtracks; N / 5 web links. Pictures weigh about 90 KB per
-// N: at N = 100000 the file is about 9 GB.
+// sheets with cues and soundtracks; N / 5 web links. The first tag is on a quarter
+// of the records, and the word "Zanzibar" in one record of each kind in 20,000,
+// for the searches. Pictures weigh about 90 KB per N: at N = 100000 the file is
+// about 9 GB.
 #include "collection/schema.h"
 #include "common/basedonnees.h"
 #include "common/images.h"
@@ -136,6 +138,10 @@ int main(int argc, char** argv)
     const auto mot = [&] { return QString::fromUtf8(kMots[rng.bounded(16)]); };
     const auto nom = [&](int i) { return QStringLiteral("%1 %2 %3").arg(mot(), mot()).arg(i); };
     const auto texte = [&](int phrases) { return QString::fromUtf8(kPhrase).repeated(phrases); };
+    // A word found in a handful of records only: one in 20,000 of each kind.
+    const auto rare = [](int i, const QString& t) {
+        return i % 20000 == 7 ? t + QStringLiteral(" Souvenir de Zanzibar.") : t;
+    };
     const auto duree = [&] {
         return QStringLiteral("00:%1:%2").arg(rng.bounded(15), 2, 10, QLatin1Char('0'))
             .arg(rng.bounded(60), 2, 10, QLatin1Char('0'));
@@ -192,7 +198,7 @@ int main(int argc, char** argv)
                  {":url", QStringLiteral("https://boutique.exemple.fr/article/%1").arg(i)},
                  {":date", QStringLiteral("%1/%2/20%3").arg(au(28), 2, 10, QLatin1Char('0')).arg(au(12), 2, 10, QLatin1Char('0')).arg(10 + rng.bounded(15))},
                  {":valeur", QStringLiteral("%1,%2").arg(rng.bounded(500)).arg(rng.bounded(100), 2, 10, QLatin1Char('0'))},
-                 {":fournisseur", au(nFournisseurs)}, {":rangement", au(nRangements)}, {":description", texte(2)},
+                 {":fournisseur", au(nFournisseurs)}, {":rangement", au(nRangements)}, {":description", rare(i, texte(2))},
                  {":pret", rng.bounded(10) == 0 ? au(n) : 0}});
         // Documentation of one kind: a twelfth lent to a contact.
         const int sorte = int(rng.bounded(9));
@@ -203,7 +209,7 @@ int main(int argc, char** argv)
                                "id_pret, iSimport) VALUES (:nom, :visuel, :description, :commentaire, :k0, :k1, :k2, "
                                ":k3, :k4, :k5, :k6, :k7, :k8, :fichier, :url, :date, :valeur, :annee, :fournisseur, "
                                ":rangement, :auteur, :contenu, :pret, 0)"),
-                {{":nom", nom(i)}, {":visuel", imageDistincte(base, "media", i)}, {":description", texte(1)},
+                {{":nom", nom(i)}, {":visuel", imageDistincte(base, "media", i)}, {":description", rare(i, texte(1))},
                  {":commentaire", QStringLiteral("À relire")}, {":k0", kind(0)}, {":k1", kind(1)}, {":k2", kind(2)},
                  {":k3", kind(3)}, {":k4", kind(4)}, {":k5", kind(5)}, {":k6", kind(6)}, {":k7", kind(7)},
                  {":k8", kind(8)}, {":fichier", sorte == 5 ? QStringLiteral("%%DATABASE_PATH%%\\docs\\doc%1.pdf").arg(i) : QString()},
@@ -223,14 +229,19 @@ int main(int argc, char** argv)
                 {{":nom", nom(i)}, {":createur", au(nAuteurs)}, {":visuel", imageDistincte(base, "routine", i)},
                  {":e0", etat(0)}, {":e1", etat(1)}, {":e2", etat(2)}, {":e3", etat(3)}, {":e4", etat(4)},
                  {":description", texte(2)}, {":preparation", texte(1)}, {":modus", texte(4)},
-                 {":remarques", QStringLiteral("Soigner l'entrée.")}, {":duree", duree()},
+                 {":remarques", rare(i, QStringLiteral("Soigner l'entrée."))}, {":duree", duree()},
                  {":evaluation", int(rng.bounded(11))}, {":difficulte", int(rng.bounded(11))},
                  {":fiche", rng.bounded(4) == 0 ? au(nFiches) : 0}});
-        // Several tags per record, techniques for documentation and routines.
-        for (int dest = 1; dest <= 3; ++dest)
+        // Several tags per record, techniques for documentation and routines; the
+        // first tag is common, on every fourth record of each kind.
+        for (int dest = 1; dest <= 3; ++dest) {
             for (int k = 0; k < 3; ++k)
                 inserer(QStringLiteral("INSERT INTO lnk_categories (id_categorie, dest, id_dest) VALUES (:c, :d, :i)"),
                         {{":c", au(nTags)}, {":d", dest}, {":i", i}});
+            if (i % 4 == 0)
+                inserer(QStringLiteral("INSERT INTO lnk_categories (id_categorie, dest, id_dest) VALUES (1, :d, :i)"),
+                        {{":d", dest}, {":i", i}});
+        }
         for (int dest = 2; dest <= 3; ++dest)
             for (int k = 0; k < 2; ++k)
                 inserer(QStringLiteral("INSERT INTO lnk_techniques (id_technique, dest, id_dest) VALUES (:t, :d, :i)"),

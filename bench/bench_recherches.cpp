@@ -1,0 +1,204 @@
+// The search windows on a generated collection: each search run from its
+// window as the user runs it (results in the grid, painted), beside the sqlite3
+// command-line tool running the same statements on the same file: the search's
+// own statement(s), then the look-up of each hit's name and author, as the
+// window sends them (runs interleaved, medians).
+//   ombrelis_bench_recherches FILE [REPETITIONS]
+#include "mesures.h"
+
+#include "app/application.h"
+#include "app/fenetres.h"
+#include "app/unit_principal.h"
+#include "collection/unit_ouverture.h"
+#include "common/grille.h"
+#include "search/unit_recherchemotscles.h"
+#include "search/unit_rechercheparbalise.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Every row of `sql`, each column as text, on the bench's own connection.
+QList<QStringList> Lire(sqlite3* db, const QString& sql)
+{
+    QList<QStringList> lignes;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray texte = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        return lignes;
+    }
+    const int colonnes = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList l;
+        for (int c = 0; c < colonnes; ++c)
+            l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        lignes << l;
+    }
+    sqlite3_finalize(st);
+    return lignes;
+}
+
+QString Litteral(const QString& texte) { return QLatin1Char('\'') + QString(texte).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+// The look-up statements the window sends for one hit of kind `dest` (1
+// equipment, 2 documentation, 3 routine): its name, then its author if it has one.
+QString LookUps(sqlite3* db, const QString& id, int dest)
+{
+    static const char* const kSql[] = {"", "SELECT nom from materiels WHERE id=", "SELECT nom,id_auteur from medias WHERE id=",
+                                       "SELECT nom,id_createur as id_auteur from routines WHERE id="};
+    if (dest < 1 || dest > 3)
+        return QString();
+    const QString sql = QString::fromLatin1(kSql[dest]) + id;
+    QString script = sql + QStringLiteral(";\n");
+    if (dest > 1) {
+        const auto l = Lire(db, sql);
+        if (!l.isEmpty() && l.first().value(1).toLongLong() > 0)
+            script += QStringLiteral("SELECT nom FROM auteurs WHERE id=") + l.first().value(1) + QStringLiteral(";\n");
+    }
+    return script;
+}
+
+QString ScriptBalises(sqlite3* db)
+{
+    const QString liens = Rechercheparbalise->InstructionLiens();
+    QString script = liens + QStringLiteral(";\n");
+    for (const QStringList& l : Lire(db, liens))
+        script += LookUps(db, l.value(0), l.value(1).toInt());
+    return script;
+}
+
+QString ScriptMotsCles(sqlite3* db)
+{
+    QString script;
+    for (int passe = 0; passe < 4; ++passe) {
+        QString sql = Recherchemotscles->InstructionPasse(passe);
+        // The keywords in place of their parameters, the highest number first so
+        // that ":clausewhere1" does not take the front of ":clausewhere12".
+        for (int k = Recherchemotscles->StringGrid1->RowCount() - 1; k >= 1; --k)
+            sql.replace(QStringLiteral(":clausewhere") + QString::number(k),
+                        Litteral(QLatin1Char('%') + Recherchemotscles->StringGrid1->Cells(1, k) + QLatin1Char('%')));
+        script += sql + QStringLiteral(";\n");
+        if (passe == 1 || passe == 2)
+            for (const QStringList& l : Lire(db, sql))
+                if (l.value(2).toLongLong() > 0)
+                    script += QStringLiteral("SELECT nom FROM auteurs WHERE id=") + l.value(2) + QStringLiteral(";\n");
+    }
+    return script;
+}
+
+void Choisir(GrilleTexte* g, const QList<QStringList>& lignes)
+{
+    g->Vider();
+    g->SetRowCount(int(lignes.size()) + 1);
+    for (int r = 0; r < lignes.size(); ++r)
+        for (int c = 0; c < lignes[r].size(); ++c)
+            g->SetCells(c, r + 1, lignes[r][c]);
+    g->SetRow(1);
+}
+
+struct Cas {
+    const char* nom;
+    QWidget* fenetre;
+    GrilleTexte* resultats;
+    std::function<void()> preparer;   // the criteria, as the user would have chosen them
+    std::function<void()> chercher;
+    std::function<QString(sqlite3*)> script;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Application app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ombrelis_bench_recherches FICHIER [REPETITIONS]\n");
+        return 2;
+    }
+    const QString fichier = QString::fromLocal8Bit(argv[1]);
+    const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 7);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        return 2;
+    }
+    CreerFenetres();
+    FormPrincipal->FichierCollection = fichier;
+    ConnecterFichier(fichier);
+    QTemporaryDir dossier;
+
+    const auto balises = [](int premiere, int derniere, bool toutes) {
+        return [=] {
+            QList<QStringList> l;
+            for (int id = premiere; id <= derniere; ++id)
+                l << QStringList{QString::number(id), QStringLiteral("Balise %1").arg(id)};
+            Choisir(Rechercheparbalise->StringGrid1, l);
+            (toutes ? Rechercheparbalise->RadioButton2 : Rechercheparbalise->RadioButton1)->setChecked(true);
+        };
+    };
+    const auto motsCles = [](const QStringList& mots) {
+        return [=] {
+            QList<QStringList> l;
+            for (int k = 0; k < mots.size(); ++k)
+                l << QStringList{QString::number(k + 1), mots[k]};
+            Choisir(Recherchemotscles->StringGrid1, l);
+            Recherchemotscles->RadioButton1->setChecked(true);
+        };
+    };
+    const QStringList vingtMots{"Anneaux", "Corde",   "Foulard", "Carte",   "Pièce",    "Boîte",   "Chapeau",
+                                "Baguette", "Éventail", "Dé",     "Miroir",  "Valise",   "Tube",    "Gobelet",
+                                "Balle",    "Colombe",  "public", "magicien", "Zanzibar", "ressource"};
+
+    const QList<Cas> cas{
+        {"balise courante", Rechercheparbalise, Rechercheparbalise->StringGrid4, balises(1, 1, false),
+         [] { Rechercheparbalise->Button1Click(); }, ScriptBalises},
+        {"20 balises, l'une ou l'autre", Rechercheparbalise, Rechercheparbalise->StringGrid4, balises(1, 20, false),
+         [] { Rechercheparbalise->Button1Click(); }, ScriptBalises},
+        {"2 balises, l'ensemble", Rechercheparbalise, Rechercheparbalise->StringGrid4, balises(1, 2, true),
+         [] { Rechercheparbalise->Button1Click(); }, ScriptBalises},
+        {"1 mot-clé", Recherchemotscles, Recherchemotscles->StringGrid4, motsCles({QStringLiteral("Colombe")}),
+         [] { Recherchemotscles->Button1Click(); }, ScriptMotsCles},
+        {"20 mots-clés, l'un ou l'autre", Recherchemotscles, Recherchemotscles->StringGrid4, motsCles(vingtMots),
+         [] { Recherchemotscles->Button1Click(); }, ScriptMotsCles},
+    };
+
+    std::printf("%-44s %8s %11s %11s %8s %6s\n", "recherche", "lignes", "Ombrelis ms", "sqlite3 ms", "rapport", "cible");
+    for (const Cas& c : cas) {
+        c.fenetre->show();
+        QApplication::processEvents();
+        c.preparer();
+        const QString chemin = dossier.filePath(QStringLiteral("script.sql"));
+        {
+            QFile f(chemin);
+            if (!f.open(QIODevice::WriteOnly))
+                return 2;
+            f.write(c.script(db).toUtf8());
+        }
+        const auto programme = [&] {
+            c.chercher();
+            c.resultats->repaint();
+        };
+        programme();   // once unmeasured: the first run also warms the file's pages
+        std::vector<double> p, o;
+        for (int r = 0; r < repetitions; ++r) {
+            p.push_back(Banc::Chrono(programme));
+            o.push_back(Banc::OutilSqlite3(fichier, QStringLiteral(".read ") + chemin));
+        }
+        const double mp = Banc::Mediane(p), mo = Banc::Mediane(o);
+        const double rapport = mo > 0 ? mp / mo : 0;
+        std::printf("%-44s %8d %11.1f %11.1f %8.2f %6.2f %s\n", c.nom, c.resultats->RowCount() - 1, mp, mo, rapport, 1.5,
+                    rapport <= 1.5 ? "tenu" : "DÉPASSÉ");
+        std::fflush(stdout);
+        c.fenetre->hide();
+        QApplication::processEvents();
+    }
+    sqlite3_close(db);
+    return 0;
+}
