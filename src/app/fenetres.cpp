@@ -52,6 +52,7 @@
 #include "repertoire/unit_editionfichetechnique.h"
 #include "repertoire/unit_gestionenchainements.h"
 #include "search/unit_recherchemotscles.h"
+#include "search/unit_rechercheavancee.h"
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
 #include "repertoire/unit_gestionfichestechniques.h"
@@ -107,6 +108,7 @@ void CreerFenetres()
     Recherchemotscles = new TRecherchemotscles;         // 45
     Importdemasse = new TImportdemasse;                 // 46
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
+    Rechercheavancee = new TRechercheavancee;           // 49
     ImportCSV = new TImportCSV;                         // 50
     Inventairecomptable = new TInventairecomptable;                 // 51
     Inventairecomptabledocs = new TInventairecomptabledocs; // 52

@@ -45,6 +45,7 @@
 #include "repertoire/unit_genererchecklist.h"
 #include "repertoire/unit_gestionenchainements.h"
 #include "search/unit_recherchemotscles.h"
+#include "search/unit_rechercheavancee.h"
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
 #include "repertoire/unit_testerenchainement.h"
@@ -251,6 +252,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem41"), [] { Rechercheparbalise->ShowModal(); });
     Brancher(QStringLiteral("MenuItem51"), [] { Recherchepartechnique->ShowModal(); });
     Brancher(QStringLiteral("MenuItem42"), [] { Recherchemotscles->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem55"), [] { Rechercheavancee->ShowModal(); });
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem29"), [] { Gestionenchainements->ShowModal(); });

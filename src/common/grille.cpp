@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -487,9 +489,53 @@ void ModeleGrille::FinMiseAJour()
 
 // ---------------------------------------------------------------- GrilleTexte
 
-GrilleTexte::GrilleTexte(QWidget* parent) : QTableView(parent), m_modele(new ModeleGrille(this))
+// ---------------------------------------------------------------- DelegueCellules
+
+// The grid's editors: its own text editor, or a widget that the window keeps for
+// a column. The view deletes the editors it is given when an edit ends; a kept
+// widget is only hidden and handed back for the next edit.
+class DelegueCellules : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    std::function<QWidget*(int col, int ligne)> choix;
+    QPointer<QWidget> ouvert;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = choix ? choix(index.column(), index.row() + 1) : nullptr;
+        if (w) {
+            w->setProperty(kGarde, true);
+            if (w->parentWidget() != parent)
+                w->setParent(parent);
+        } else {
+            w = QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        const_cast<DelegueCellules*>(this)->ouvert = w;
+        return w;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (ouvert == editor)
+            const_cast<DelegueCellules*>(this)->ouvert = nullptr;
+        if (editor->property(kGarde).toBool())
+            editor->hide();
+        else
+            QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    static constexpr const char* kGarde = "editeurGardeParLaFenetre";
+};
+
+// ---------------------------------------------------------------- GrilleTexte
+
+GrilleTexte::GrilleTexte(QWidget* parent)
+    : QTableView(parent), m_modele(new ModeleGrille(this)), m_delegue(new DelegueCellules(this))
 {
     setModel(m_modele);
+    setItemDelegate(m_delegue);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -612,6 +658,22 @@ void GrilleTexte::SetEditable(bool editable)
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
+}
+
+void GrilleTexte::SetChoixEditeur(std::function<QWidget*(int col, int ligne)> choix)
+{
+    m_delegue->choix = std::move(choix);
+}
+
+QWidget* GrilleTexte::EditeurOuvert() const { return m_delegue->ouvert; }
+
+void GrilleTexte::ValiderSaisie()
+{
+    QWidget* editeur = m_delegue->ouvert;
+    if (!editeur)
+        return;
+    commitData(editeur);
+    closeEditor(editeur, QAbstractItemDelegate::NoHint);
 }
 
 void GrilleTexte::SetColonneCachee(int col, bool cachee) { setColumnHidden(col, cachee); }

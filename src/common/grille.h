@@ -168,6 +168,8 @@ signals:
     void CelluleEditee(int col, int ligne);
 };
 
+class DelegueCellules;
+
 class GrilleTexte : public QTableView {
     Q_OBJECT
 public:
@@ -214,6 +216,16 @@ public:
     // Cells typed into in place (a double click or a key starts); CelluleEditee
     // follows each change the user makes.
     void SetEditable(bool editable);
+    // The editor of a cell about to be edited: `choix` gives a widget that the
+    // caller keeps (a drop-down list), or nullptr for the grid's own text editor.
+    // A widget given this way is only hidden when its edit ends, never deleted, so
+    // one widget serves every cell of its column.
+    void SetChoixEditeur(std::function<QWidget*(int col, int ligne)> choix);
+    // The editor open on a cell, nullptr when none is.
+    QWidget* EditeurOuvert() const;
+    // Writes what the open editor holds into its cell and closes it: a cell still
+    // being typed into counts before the grid is read.
+    void ValiderSaisie();
 
     ModeleGrille* Modele() const { return m_modele; }
 
@@ -229,6 +241,7 @@ private:
     void Reajuster();
     void SynchroniserVue();
     ModeleGrille* m_modele;
+    DelegueCellules* m_delegue;
     int m_row = 0;
     bool m_triParTitre = false;
     int m_colonneTri = -1;
