@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <algorithm>
 
 using namespace Soutien;
 
@@ -87,23 +86,8 @@ bool poser(const QStringList& criteres)
     return true;
 }
 
-// The result rows as "Nom|Auteur|Type"; the kinds keep their order, the rows of
-// one kind (in the database's order) are sorted by name.
-QStringList resultats()
-{
-    QStringList lignes;
-    for (const QStringList& l : Lignes(w()->StringGrid4))
-        lignes << l.mid(1).join(QLatin1Char('|'));
-    auto debut = lignes.begin();
-    while (debut != lignes.end()) {
-        const QString type = debut->section(QLatin1Char('|'), 2);
-        auto fin = std::find_if(debut, lignes.end(),
-                                [&](const QString& l) { return l.section(QLatin1Char('|'), 2) != type; });
-        std::sort(debut, fin);
-        debut = fin;
-    }
-    return lignes;
-}
+// The result rows as "Nom|Auteur|Type", each kind's rows sorted by name.
+QStringList resultats() { return ResultatsParGenre(w()->StringGrid4); }
 
 QStringList criteresAffiches()
 {

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <algorithm>
 
 using namespace Soutien;
 
@@ -52,23 +51,8 @@ void choisir(RechercheParLien* w, const QString& nom)
         [w] { w->BitBtn1->click(); });
 }
 
-// The result rows as "Nom|Auteur|Type", each kind's rows sorted by name: the
-// kinds come in a fixed order, the rows within one kind in the database's.
-QStringList resultats(RechercheParLien* w)
-{
-    QStringList lignes;
-    for (const QStringList& l : Lignes(w->StringGrid4))
-        lignes << l.mid(1).join(QLatin1Char('|'));
-    auto debut = lignes.begin();
-    while (debut != lignes.end()) {
-        const QString type = debut->section(QLatin1Char('|'), 2);
-        auto fin = std::find_if(debut, lignes.end(),
-                                [&](const QString& l) { return l.section(QLatin1Char('|'), 2) != type; });
-        std::sort(debut, fin);
-        debut = fin;
-    }
-    return lignes;
-}
+// The result rows as "Nom|Auteur|Type", each kind's rows sorted by name.
+QStringList resultats(RechercheParLien* w) { return ResultatsParGenre(w->StringGrid4); }
 
 } // namespace
 

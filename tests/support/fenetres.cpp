@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <algorithm>
 
 namespace Soutien {
 
@@ -71,6 +72,22 @@ void DansDialogue(QDialog* w, const std::function<void()>& corps, const std::fun
 {
     DansProchainDialogue(w, corps, filles);
     ouvrir();
+}
+
+QStringList ResultatsParGenre(const GrilleTexte* g, int colonneType)
+{
+    QStringList lignes;
+    for (const QStringList& l : Lignes(g))
+        lignes << l.mid(1).join(QLatin1Char('|'));
+    const auto genre = [colonneType](const QString& l) { return l.section(QLatin1Char('|'), colonneType - 1, colonneType - 1); };
+    auto debut = lignes.begin();
+    while (debut != lignes.end()) {
+        const QString type = genre(*debut);
+        auto fin = std::find_if(debut, lignes.end(), [&](const QString& l) { return genre(l) != type; });
+        std::sort(debut, fin);
+        debut = fin;
+    }
+    return lignes;
 }
 
 QStringList Colonne(const GrilleTexte* g, int col)

@@ -41,6 +41,10 @@ void DansDialogue(QDialog* w, const std::function<void()>& corps, const std::fun
 QStringList Colonne(const GrilleTexte* g, int col);
 // Every row from row 1, each as its cells.
 QList<QStringList> Lignes(const GrilleTexte* g);
+// A search's result rows, each as its cells after the hidden id joined by "|"
+// ("Nom|Auteur|Type"); the kinds (column `colonneType`) keep the order they come
+// in, the rows of one kind, which come in the database's order, are sorted.
+QStringList ResultatsParGenre(const GrilleTexte* g, int colonneType = 3);
 // A double click on the visible column 1 of a record row (scrolled into view).
 void DoubleCliquer(GrilleTexte* g, int ligne);
 
