@@ -55,6 +55,21 @@ void FenetreEdition::AjouterValiderAnnuler(QVBoxLayout* tout, QLineEdit* nom, QP
     Sur(annuler, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+void FenetreEdition::BrancherValiderAnnuler(QLineEdit* nom, QPushButton* valider, QPushButton* annuler,
+                                            std::function<void()> validation)
+{
+    Sur(nom, &QLineEdit::textChanged, this, [this, nom, valider] {
+        // A read-only record keeps "Retour" usable whatever it holds.
+        if (!ModeConsultation)
+            valider->setEnabled(!nom->text().isEmpty());
+    });
+    Sur(valider, &QPushButton::clicked, this, std::move(validation));
+    Sur(annuler, &QPushButton::clicked, this, [this] {
+        BaseCollection->SQLQuery1->Close();
+        reject();
+    });
+}
+
 void FenetreEdition::ChargerFiche(const QString& table, qint64 id, const std::function<void(RequeteSql&)>& remplir)
 {
     RequeteSql& q = *BaseCollection->SQLQuery1;

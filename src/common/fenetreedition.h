@@ -99,6 +99,12 @@ protected:
     // "Retour" always is.
     void AjouterValiderAnnuler(QVBoxLayout* tout, QLineEdit* nom, QPushButton*& valider, QPushButton*& annuler);
 
+    // Typing a name makes "Valider" usable or not, except on a read-only record
+    // whose "Retour" always is; "Valider" runs `validation`; "Annuler" closes the
+    // shared query and leaves without saving.
+    void BrancherValiderAnnuler(QLineEdit* nom, QPushButton* valider, QPushButton* annuler,
+                                std::function<void()> validation);
+
     // Reads record `id` of `table` through the shared query; `remplir` copies its
     // fields. The query is left closed.
     void ChargerFiche(const QString& table, qint64 id, const std::function<void(RequeteSql&)>& remplir);

@@ -3,48 +3,35 @@
 // caller walks its list with the two arrows.
 #pragma once
 
-#include "common/fenetreedition.h"
+#include "common/editeurinventaire.h"
 #include "common/fichierlie.h"
-#include "common/grilleliens.h"
 
-#include <QList>
 #include <QString>
 #include <memory>
 
 class GrilleTexte;
 class QCheckBox;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QToolButton;
 class QWidget;
-class ReferencesFiche;
 class RequeteSql;
-class BoiteImage;
 
-class TEditionmedia : public FenetreEdition {
+class TEditionmedia : public EditeurInventaire {
     Q_OBJECT
 public:
     TEditionmedia();
 
     qint64 IdMedia = 0;
     void DefinirIdFiche(qint64 id) override { IdMedia = id; }
-    qint64 IdFournisseur = 0;
-    qint64 IdRangement = 0;
-    qint64 IdPret = 0;
     qint64 IdAuteur = 0;
-    bool LiensModifies = false;
-    QString TexteRecherche;     // words handed to a search engine
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;   // "Informations générales"
     QWidget* TabSheet2 = nullptr;   // "Contenu"
     QWidget* TabSheet3 = nullptr;   // "Compléments"
 
-    BoiteImage* Image1 = nullptr;
-    QLineEdit* Edit1 = nullptr;    // nom (title)
     QLineEdit* Edit2 = nullptr;    // url
     QLineEdit* Edit3 = nullptr;    // linked file, as shown
     QLineEdit* Edit4 = nullptr;    // date_achat
@@ -63,14 +50,10 @@ public:
     QCheckBox* CheckBox7 = nullptr;   // isFichier
     QCheckBox* CheckBox8 = nullptr;   // isVideo
     QCheckBox* CheckBox9 = nullptr;   // isNotes
-    QPlainTextEdit* Memo1 = nullptr;  // description
     QPlainTextEdit* Memo2 = nullptr;  // contenu
     QPlainTextEdit* Memo3 = nullptr;  // commentaire
-    GrilleTexte* StringGrid1 = nullptr;   // tags
     GrilleTexte* StringGrid5 = nullptr;   // techniques
 
-    QPushButton* BitBtn1 = nullptr;    // add a tag
-    QPushButton* BitBtn2 = nullptr;    // remove a tag
     QPushButton* BitBtn20 = nullptr;   // add a technique
     QPushButton* BitBtn21 = nullptr;   // remove a technique
     QPushButton* BitBtn4 = nullptr;    // end the loan
@@ -85,41 +68,22 @@ public:
     QPushButton* BitBtn13 = nullptr;   // open the file
     QPushButton* BitBtn15 = nullptr;   // web search on the author
     QPushButton* BitBtn16 = nullptr;   // web search on the title
-    QPushButton* BitBtn14 = nullptr;   // previous record
-    QPushButton* BitBtn3 = nullptr;    // next record
-    QPushButton* Button1 = nullptr;    // "Valider" / "Retour"
-    QPushButton* Button2 = nullptr;    // "Annuler"
-    QMenu* PopupMenu1 = nullptr;
 
     // The linked file: its real path (CheminNomFichier) and what nom_fichier
     // stores (ValeurNomFichier), shown in Edit3.
     std::unique_ptr<FichierLie> Fichier;
 
-    void Button1Click();
     void CheckBox7Click();
     void BitBtn6Click();
     void Edit3DblClick();
     void BitBtn12Click();
 
 protected:
-    void FormShow() override;
-
-private:
-    void PreparerMode();
-    void ChargerMedia();
-    void ChargerLiens();
-    void AfficherLiens();
-    void EnregistrerLiens();
-    void LierChampsMedia(RequeteSql& q);
-    void Oublier(qint64& id);
-    void AjouterLienMedia(GrilleTexte* grille, const SqlLiens& sql);
-    void RetirerLienMedia(GrilleTexte* grille);
-
-    QList<QLineEdit*> m_edits;     // every one-line box of the form
-    QList<QCheckBox*> m_cases;     // every check box of the form
-    ReferencesFiche* m_references = nullptr;   // author, supplier, storage place, borrower
-    const SqlLiens m_balises = LiensBalises(2);
-    const SqlLiens m_techniques = LiensTechniques(2);
+    qint64& IdFiche() override { return IdMedia; }
+    FenetreListe* ListeDeLaFiche() const override;
+    void CopierFiche(RequeteSql& q) override;
+    void LierFiche(RequeteSql& q) override;
+    void PreparerMode() override;
 };
 
 extern TEditionmedia* Editionmedia;

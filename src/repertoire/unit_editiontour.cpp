@@ -349,15 +349,7 @@ void Teditiontour::Construire()
     resize(980, 720);
 
     // ---- Handlers
-    Sur(Edit1, &QLineEdit::textChanged, this, [this] {
-        if (!ModeConsultation)
-            Button1->setEnabled(!Edit1->text().isEmpty());
-    });
-    Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    Sur(Button2, &QPushButton::clicked, this, [this] {
-        BaseCollection->SQLQuery1->Close();
-        reject();
-    });
+    BrancherValiderAnnuler(Edit1, Button1, Button2, [this] { Button1Click(); });
     Sur(BitBtn5, &QPushButton::clicked, this, [this] {
         IdCreateur = 0;
         AfficherLiens();
