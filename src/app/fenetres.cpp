@@ -55,6 +55,7 @@
 #include "search/unit_rechercheavancee.h"
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
+#include "search/unit_rechercheparauteur.h"
 #include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionroutines.h"
@@ -107,6 +108,7 @@ void CreerFenetres()
     Editiontechnique = new TEditiontechnique;           // 44
     Recherchemotscles = new TRecherchemotscles;         // 45
     Importdemasse = new TImportdemasse;                 // 46
+    Rechercheparauteur = new TRechercheparauteur;       // 47
     RechercheSQLAuteur = new TRechercheSQLAuteur;       // 48
     Rechercheavancee = new TRechercheavancee;           // 49
     ImportCSV = new TImportCSV;                         // 50

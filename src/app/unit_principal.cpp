@@ -48,6 +48,7 @@
 #include "search/unit_rechercheavancee.h"
 #include "search/unit_rechercheparbalise.h"
 #include "search/unit_recherchepartechnique.h"
+#include "search/unit_rechercheparauteur.h"
 #include "repertoire/unit_testerenchainement.h"
 #include "repertoire/unit_visualisationroutinespartype.h"
 
@@ -253,6 +254,7 @@ void TFormPrincipal::BrancherMenus()
     Brancher(QStringLiteral("MenuItem51"), [] { Recherchepartechnique->ShowModal(); });
     Brancher(QStringLiteral("MenuItem42"), [] { Recherchemotscles->ShowModal(); });
     Brancher(QStringLiteral("MenuItem55"), [] { Rechercheavancee->ShowModal(); });
+    Brancher(QStringLiteral("MenuItem54"), [] { Rechercheparauteur->ShowModal(); });
     Brancher(QStringLiteral("MenuItem48"), [] { Exportationcontacts->ShowModal(); });
     Brancher(QStringLiteral("MenuItem63"), [] { Gestionmoteursderecherche->ShowModal(); });
     Brancher(QStringLiteral("MenuItem29"), [] { Gestionenchainements->ShowModal(); });

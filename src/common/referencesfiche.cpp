@@ -52,6 +52,13 @@ void ReferencesFiche::Choisir(const Reference& r)
     m_apresChoix();
 }
 
+void ReferencesFiche::Choisir(const QLineEdit* boite)
+{
+    for (const Reference& r : m_references)
+        if (r.boite == boite)
+            Choisir(r);
+}
+
 void ReferencesFiche::AfficherNoms()
 {
     for (const Reference& r : m_references)

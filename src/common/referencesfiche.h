@@ -42,6 +42,9 @@ public:
     // empty for 0 or a record that no longer exists.
     void AfficherNoms();
 
+    // What a click on `boite` does: the picker for the reference it shows.
+    void Choisir(const QLineEdit* boite);
+
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
