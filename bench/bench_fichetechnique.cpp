@@ -133,40 +133,42 @@ int main(int argc, char** argv)
         q.Close();
     }
 
-    std::vector<double> tempsImages, tempsPdf, tempsSansImages, tempsMemoire;
     bool ok = true;
-    for (int r = 0; r < repetitions; ++r) {
-        tempsImages.push_back(Banc::Chrono([&] {
-            QImage decodage;
-            for (const QByteArray& o : images)
-                if (ImagePourBoite(o, QSizeF(150, 150), &decodage).isNull()) {
+    const std::vector<double> t = Banc::Alterner(repetitions, {
+        [&] {
+            return Banc::Chrono([&] {
+                QImage decodage;
+                for (const QByteArray& o : images)
+                    if (ImagePourBoite(o, QSizeF(150, 150), &decodage).isNull()) {
+                        ok = false;
+                        std::fprintf(stderr, "image illisible\n");
+                    }
+            });
+        },
+        [&] {
+            return Banc::Chrono([&] {
+                if (!ExporterFicheTechniquePDF(pdf, 1)) {
                     ok = false;
-                    std::fprintf(stderr, "image illisible\n");
+                    std::fprintf(stderr, "%s\n",
+                                 qPrintable(Scenario::Dialogues().value(Scenario::Dialogues().size() - 1).texte));
                 }
-        }));
-        tempsPdf.push_back(Banc::Chrono([&] {
-            if (!ExporterFicheTechniquePDF(pdf, 1)) {
-                ok = false;
-                std::fprintf(stderr, "%s\n", qPrintable(Scenario::Dialogues().value(Scenario::Dialogues().size() - 1).texte));
-            }
-        }));
-        tempsMemoire.push_back(Banc::Chrono([&] { DocumentFicheTechnique(1); }));
-        tempsSansImages.push_back(Banc::Chrono([&] { DocumentFicheTechnique(2); }));
-    }
+            });
+        },
+        [&] { return Banc::Chrono([&] { DocumentFicheTechnique(1); }); },
+        [&] { return Banc::Chrono([&] { DocumentFicheTechnique(2); }); },
+    });
     if (!ok) {
         std::fprintf(stderr, "la fiche n'a pas pu être imprimée\n");
         return 2;
     }
-    const double images_ms = Banc::Mediane(tempsImages);
-    const double pdf_ms = Banc::Mediane(tempsPdf);
+    const double images_ms = t[0];
+    const double pdf_ms = t[1];
     std::printf("fiche technique : %d séquences, images %lld Ko, PDF %lld Ko\n", kCues, total / 1024,
                 QFile(pdf).size() / 1024);
     std::printf("  décodage et mise à l'échelle des images : %.1f ms (médiane de %d)\n", images_ms, repetitions);
     std::printf("  impression PDF complète                 : %.1f ms (médiane de %d)\n", pdf_ms, repetitions);
-    std::printf("  la même fiche en mémoire, sans fichier  : %.1f ms (médiane de %d)\n", Banc::Mediane(tempsMemoire),
-                repetitions);
-    std::printf("  la même fiche sans images (en mémoire)  : %.1f ms (médiane de %d)\n", Banc::Mediane(tempsSansImages),
-                repetitions);
+    std::printf("  la même fiche en mémoire, sans fichier  : %.1f ms (médiane de %d)\n", t[2], repetitions);
+    std::printf("  la même fiche sans images (en mémoire)  : %.1f ms (médiane de %d)\n", t[3], repetitions);
     std::printf("  rapport impression / images             : %.2f (objectif < 1.5)\n", pdf_ms / images_ms);
     return 0;
 }

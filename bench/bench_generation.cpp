@@ -11,6 +11,8 @@
 // date while it inserts, as the generator does. Both sides are timed as whole
 // processes. Prints each run, the medians and the ratio; the exit code does not
 // depend on the ratio.
+#include "mesures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,32 +25,6 @@
 #include <vector>
 
 namespace {
-double mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs a program to its end; the elapsed seconds, or a negative value on failure.
-double chronometrer(const QString& programme, const QStringList& arguments, const QString& entree = {},
-                    const QString& sortie = {})
-{
-    QProcess p;
-    if (!entree.isEmpty())
-        p.setStandardInputFile(entree);
-    p.setStandardOutputFile(sortie.isEmpty() ? QProcess::nullDevice() : sortie);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
-    p.start(programme, arguments);
-    if (!p.waitForStarted(-1) || !p.waitForFinished(-1))
-        return -1;
-    const double s = t.nsecsElapsed() / 1e9;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return s;
-}
-
 // The dump with every CREATE TABLE and CREATE INDEX moved right after its opening
 // "BEGIN TRANSACTION;", in their order; the rows and the COMMIT follow.
 bool reordonner(const QString& source, const QString& cible)
@@ -101,11 +77,11 @@ int main(int argc, char** argv)
     const QString n_ = QString::number(n);
 
     // The rows the tool inserts are the generator's own.
-    if (chronometrer(generateur, {programme, n_}) < 0) {
+    if (Banc::Processus(generateur, {programme, n_}) < 0) {
         std::fprintf(stderr, "le générateur %s a échoué\n", qPrintable(generateur));
         return 2;
     }
-    if (chronometrer(QStringLiteral("sqlite3"), {programme, QStringLiteral(".dump")}, {}, brut) < 0
+    if (Banc::Processus(QStringLiteral("sqlite3"), {programme, QStringLiteral(".dump")}, {}, brut) < 0
         || !reordonner(brut, script)) {
         std::fprintf(stderr, "le texte SQL du fichier généré n'a pas pu être écrit (sqlite3 installé ?)\n");
         return 2;
@@ -117,10 +93,10 @@ int main(int argc, char** argv)
     std::printf("%6s %14s %14s\n", "tour", "programme (s)", "sqlite3 (s)");
     std::vector<double> tProgramme, tOutil;
     for (int t = 1; t <= tours; ++t) {
-        const double p = chronometrer(generateur, {programme, n_});
+        const double p = Banc::Processus(generateur, {programme, n_}) / 1e3;
         QFile::remove(programme);
         QFile::remove(outil);
-        const double s = chronometrer(QStringLiteral("sqlite3"), {outil}, script);
+        const double s = Banc::OutilSqlite3Script(outil, script) / 1e3;
         QFile::remove(outil);
         if (p < 0 || s < 0) {
             std::fprintf(stderr, "le tour %d a échoué\n", t);
@@ -132,8 +108,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     QFile::remove(script);
-    const double mp = mediane(tProgramme);
-    const double ms = mediane(tOutil);
+    const double mp = Banc::Mediane(tProgramme);
+    const double ms = Banc::Mediane(tOutil);
     std::printf("médianes : programme %.2f s, sqlite3 %.2f s, rapport %.2f (objectif 1.5)\n", mp, ms, mp / ms);
     return 0;
 }

@@ -6,6 +6,8 @@
 // from the collection as generated (the rows added by the run before are deleted).
 //   ombrelis_bench_import COLLECTION [N] [REPETITIONS]
 // COLLECTION is made by `ombrelis_generer COLLECTION 100000` when it does not exist.
+#include "mesures.h"
+
 #include "app/fenetres.h"
 #include "app/unit_principal.h"
 #include "collection/basecollection.h"
@@ -32,12 +34,6 @@
 #include <vector>
 
 namespace {
-
-double mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QByteArray echapperXml(const QString& t) { return t.toHtmlEscaped().toUtf8(); }
 QByteArray sqlTexte(const QString& t) { return "'" + QString(t).replace(u'\'', QStringLiteral("''")).toUtf8() + "'"; }
@@ -235,27 +231,21 @@ int main(int argc, char** argv)
         Restaurer(bornes);
         BaseCollection->SQLite3Connection1->Close();
 
-        QElapsedTimer s;
-        s.start();
-        QProcess p;
-        p.setStandardInputFile(script);
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("sqlite3"), {fichier});
-        p.waitForFinished(-1);
-        tSqlite.push_back(s.nsecsElapsed() / 1e6);
+        const double outil = Banc::OutilSqlite3Script(fichier, script);
+        tSqlite.push_back(outil);
         ConnecterFichier(fichier);
         const qint64 ajoutesSqlite = Compter(QStringLiteral("materiels")) + Compter(QStringLiteral("medias"))
             + Compter(QStringLiteral("routines")) - avant;
-        correct = correct && ajoutesSqlite == n && p.exitCode() == 0;
+        correct = correct && ajoutesSqlite == n && outil >= 0;
         Restaurer(bornes);
         std::printf("  passage %d : import %.0f ms (dont lecture %.0f ms), sqlite3 %.0f ms\n", r + 1, tImport.back(),
                     lecture, tSqlite.back());
         std::fflush(stdout);
     }
-    const double i = mediane(tImport), s = mediane(tSqlite);
+    const double i = Banc::Mediane(tImport), s = Banc::Mediane(tSqlite);
     std::printf("%-48s %12s %12s %8s\n", "opération (médiane)", "Ombrelis (ms)", "sqlite3 (ms)", "rapport");
     std::printf("%-48s %12.0f %12.0f %8.2f\n", "import XML de N enregistrements", i, s, i / s);
-    std::printf("  dont lecture du fichier : %.0f ms\n", mediane(tLecture));
+    std::printf("  dont lecture du fichier : %.0f ms\n", Banc::Mediane(tLecture));
     if (!correct)
         std::printf("Attention : un passage n'a pas ajouté les %d enregistrements attendus.\n", n);
     std::printf(i <= 1.5 * s ? "L'import reste sous 1,5 fois le temps de sqlite3.\n"

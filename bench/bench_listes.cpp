@@ -4,6 +4,8 @@
 // import against the same INSERT + COMMIT loop. Runs are interleaved and each
 // figure is the median.
 //   ombrelis_bench_listes FILE [REPETITIONS [listes|imports]]   (FILE from ombrelis_generer FILE 100000)
+#include "mesures.h"
+
 #include "app/application.h"
 #include "app/fenetres.h"
 #include "app/unit_principal.h"
@@ -44,19 +46,13 @@
 #include <vector>
 
 namespace {
-double mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
+// As on screen: what the operation left to the event loop is part of it.
 double chrono(const std::function<void()>& f)
 {
-    QElapsedTimer c;
-    c.start();
-    f();
-    QApplication::processEvents();
-    return c.nsecsElapsed() / 1e6;
+    return Banc::Chrono([&] {
+        f();
+        QApplication::processEvents();
+    });
 }
 
 void outilSqlite3(const QString& fichier, const QByteArray& script)
@@ -88,10 +84,11 @@ QByteArray bouclesInsertion(const QStringList& noms, const QString& dossier)
     return script;
 }
 
+// The medians of one operation, ours and the tool's.
 struct Mesure {
     const char* nom;
     int lignes = 0;
-    std::vector<double> ombrelis, reference;
+    double ombrelis = 0, reference = 0;
 };
 
 void copier(const QString& de, const QString& vers)
@@ -133,7 +130,7 @@ int main(int argc, char** argv)
     std::vector<Mesure> mesures;
     bool ok = true;
     const auto afficher = [&](const Mesure& m, double limite) {
-        const double t = mediane(m.ombrelis), s = mediane(m.reference);
+        const double t = m.ombrelis, s = m.reference;
         std::printf("%-44s %8d %12.1f %12.1f %8.2f\n", m.nom, m.lignes, t, s, t / s);
         ok = ok && t <= limite * s;
     };
@@ -160,12 +157,11 @@ int main(int argc, char** argv)
         {"inventaire comptable des documents", Inventairecomptabledocs, QStringLiteral("SELECT medias.id as id,medias.nom as nom,medias.valeur_achat as valeur_achat,auteurs.nom as nom_auteur,rangement.nom as nom_rangement from medias LEFT OUTER JOIN auteurs ON auteurs.id=medias.id_auteur LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement ORDER By medias.nom")},
     };
     for (const Liste& l : avecListes ? liste : QList<Liste>()) {
-        Mesure m{l.nom};
-        for (int r = 0; r < repetitions; ++r) {
-            m.ombrelis.push_back(chrono([&] { l.fenetre->RemplirGrille(); }));
-            m.reference.push_back(chrono([&] { outilSqlite3(listes, l.select.toUtf8() + ";\n"); }));
-        }
-        m.lignes = l.fenetre->StringGrid1->RowCount() - 1;
+        const std::vector<double> t = Banc::Alterner(repetitions, {
+            [&] { return chrono([&] { l.fenetre->RemplirGrille(); }); },
+            [&] { return chrono([&] { outilSqlite3(listes, l.select.toUtf8() + ";\n"); }); },
+        });
+        const Mesure m{l.nom, l.fenetre->StringGrid1->RowCount() - 1, t[0], t[1]};
         afficher(m, 1.5);
     }
     BaseCollection->SQLite3Connection1->Close();
@@ -215,26 +211,36 @@ int main(int argc, char** argv)
         outilSqlite3(listes, remise);
     };
 
-    Mesure csvImport{"import CSV de 10 000 documents"};
-    Mesure masse{"import de masse de 10 000 fichiers"};
-    for (int r = 0; avecImports && r < repetitions; ++r) {
-        ouvrir();
-        ImportCSV->Edit1->setText(fichierCSV);
-        ImportCSV->CheckBox1->setChecked(true);
-        csvImport.ombrelis.push_back(chrono([&] { ImportCSV->Button3Click(); }));
-        csvImport.lignes = n;
-        fermer("import CSV");
-        csvImport.reference.push_back(chrono([&] { outilSqlite3(listes, bouclesInsertion(titres, QString())); }));
-        outilSqlite3(listes, remise);
-
-        ouvrir();
-        Importdemasse->Edit1->setText(dossierMasse);
-        masse.ombrelis.push_back(chrono([&] { Importdemasse->Button3Click(); }));
-        masse.lignes = n;
-        fermer("import de masse");
-        masse.reference.push_back(chrono([&] { outilSqlite3(listes, bouclesInsertion(titresMasse, QString())); }));
-        outilSqlite3(listes, remise);
-    }
+    // Each side in turn: our CSV import, the tool's loop, our mass import, the tool's loop.
+    const std::vector<double> t = Banc::Alterner(avecImports ? repetitions : 0, {
+        [&] {
+            ouvrir();
+            ImportCSV->Edit1->setText(fichierCSV);
+            ImportCSV->CheckBox1->setChecked(true);
+            const double d = chrono([&] { ImportCSV->Button3Click(); });
+            fermer("import CSV");
+            return d;
+        },
+        [&] {
+            const double d = chrono([&] { outilSqlite3(listes, bouclesInsertion(titres, QString())); });
+            outilSqlite3(listes, remise);
+            return d;
+        },
+        [&] {
+            ouvrir();
+            Importdemasse->Edit1->setText(dossierMasse);
+            const double d = chrono([&] { Importdemasse->Button3Click(); });
+            fermer("import de masse");
+            return d;
+        },
+        [&] {
+            const double d = chrono([&] { outilSqlite3(listes, bouclesInsertion(titresMasse, QString())); });
+            outilSqlite3(listes, remise);
+            return d;
+        },
+    });
+    const Mesure csvImport{"import CSV de 10 000 documents", n, t[0], t[1]};
+    const Mesure masse{"import de masse de 10 000 fichiers", n, t[2], t[3]};
     if (avecImports) {
         afficher(csvImport, 1.2);
         afficher(masse, 1.2);
