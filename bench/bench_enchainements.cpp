@@ -14,12 +14,10 @@
 // in-process floor and the tool running its SELECT. Runs interleaved, medians.
 //   ombrelis_bench_enchainements FILE [REPETITIONS [CONTACTS]]   (FILE from ombrelis_generer FILE 100000)
 #include "mesures.h"
+#include "programme.h"
 
 #include "app/application.h"
-#include "app/fenetres.h"
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
-#include "collection/unit_ouverture.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "common/scenario.h"
@@ -48,16 +46,6 @@ sqlite3* moteur()
 {
     const QVariant h = connexion().Db().driver()->handle();
     return *static_cast<sqlite3* const*>(h.constData());
-}
-
-qint64 entier(const QString& sql)
-{
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-    q.SetSQL(sql);
-    q.Open();
-    const qint64 n = q.ChampIndex(0).toLongLong();
-    q.Close();
-    return n;
 }
 
 // Every statement the program's connection runs while the trace is on, with its
@@ -145,7 +133,7 @@ qint64 CreerEnchainement()
     q.ParamTexte(QStringLiteral(":nom"), kNomBanc);
     q.ExecSQL();
     const qint64 id = q.DernierIdInsere();
-    const qint64 routines = entier(QStringLiteral("SELECT MAX(id) FROM routines"));
+    const qint64 routines = Banc::Entier(QStringLiteral("SELECT MAX(id) FROM routines"));
     q.SetSQL(QStringLiteral("INSERT INTO lnk_enchainements (id_routine,id_enchainement,position) VALUES (:r,:e,:p)"));
     for (int p = 1; p <= kRoutines; ++p) {
         q.ParamEntier(QStringLiteral(":r"), 1 + (p - 1) * (routines / kRoutines));
@@ -161,24 +149,20 @@ qint64 CreerEnchainement()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     Application app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ombrelis_bench_enchainements FICHIER [REPETITIONS [CONTACTS]]\n");
+    QString fichier;
+    int repetitions = 0;
+    if (!Banc::Arguments(argc, argv, "ombrelis_bench_enchainements FICHIER [REPETITIONS [CONTACTS]]", fichier,
+                         repetitions, 5))
         return 2;
-    }
-    const QString fichier = QString::fromLocal8Bit(argv[1]);
-    const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
     const int contacts = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5000);
     Banc::Plancher plancher(fichier);
     if (!plancher.Ouvert())
         return 2;
     QTemporaryDir dossier;
-    CreerFenetres();
+    Banc::DemarrerSur(fichier);
     Scenario::Activer();   // the note "Affectation effectuée !" answers at once
-    FormPrincipal->FichierCollection = fichier;
-    ConnecterFichier(fichier);
     const qint64 idEnchainement = CreerEnchainement();
     std::printf("Enchaînement de %d routines, affecté à %d contacts ; médianes de %d passages alternés.\n",
                 kRoutines, contacts, repetitions);
@@ -223,8 +207,8 @@ int main(int argc, char** argv)
 
     // 2. The audience window: the sequence and one contact chosen, then "Valider",
     // for each contact in turn; what the assignments added is deleted after each run.
-    const qint64 dernierePaire = entier(QStringLiteral("SELECT MAX(id) FROM lnk_spectateurs"));
-    const qint64 paires = entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs"));
+    const qint64 dernierePaire = Banc::Entier(QStringLiteral("SELECT MAX(id) FROM lnk_spectateurs"));
+    const qint64 paires = Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs"));
     const auto remettre = [&] {
         connexion().ExecuteDirect(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id>%1").arg(dernierePaire));
         LacherLeFichier();
@@ -247,7 +231,7 @@ int main(int argc, char** argv)
                 qFatal("l'affectation n'a pas abouti");
         }
         Scenario::Dialogues().clear();
-        ajoutees = entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs")) - paires;
+        ajoutees = Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs")) - paires;
         return t;
     };
     const QString scriptPublic = dossier.filePath(QStringLiteral("public.sql"));

@@ -6,11 +6,9 @@
 //   ombrelis_bench_fenetres FILE [REPETITIONS] [FILTRE]
 // FILTRE keeps only the operations whose name holds it (for profiling one window).
 #include "mesures.h"
+#include "programme.h"
 
 #include "app/application.h"
-#include "app/fenetres.h"
-#include "app/unit_principal.h"
-#include "collection/unit_ouverture.h"
 #include "common/fenetreliste.h"
 #include "common/grille.h"
 #include "inventory/unit_inventairemedias.h"
@@ -43,22 +41,18 @@ const QString kDocuments = QStringLiteral(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     Application app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ombrelis_bench_fenetres FICHIER [REPETITIONS]\n");
+    QString fichier;
+    int repetitions = 0;
+    if (!Banc::Arguments(argc, argv, "ombrelis_bench_fenetres FICHIER [REPETITIONS [FILTRE]]", fichier, repetitions,
+                         7))
         return 2;
-    }
-    const QString fichier = QString::fromLocal8Bit(argv[1]);
-    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 7;
     const QString filtre = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     Banc::Plancher plancher(fichier);
     if (!plancher.Ouvert())
         return 2;
-    CreerFenetres();
-    FormPrincipal->FichierCollection = fichier;
-    ConnecterFichier(fichier);
+    Banc::DemarrerSur(fichier);
     FormPrincipal->show();
     QApplication::processEvents();
 
@@ -91,7 +85,7 @@ int main(int argc, char** argv)
     cacher(Inventairemedias);
     documentsFermes = Banc::RssKo() - repos;
 
-    std::printf("Fenêtres affichées et peintes, médiane de %d passages alternés.\n", std::max(repetitions, 5));
+    std::printf("Fenêtres affichées et peintes, médiane de %d passages alternés.\n", repetitions);
     Banc::EnTete();
     long n = 0;
     // Times one operation whose rows end in `n`, unless the filter leaves it out.

@@ -4,6 +4,7 @@
 // interleaved runs; the ratio is printed.
 //   ombrelis_bench_fichetechnique [REPETITIONS]
 #include "mesures.h"
+#include "programme.h"
 
 #include "app/application.h"
 #include "app/fenetres.h"
@@ -64,8 +65,7 @@ QByteArray photo(int graine)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     Application app(argc, argv);
     const int repetitions = std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
     QTemporaryDir dossier;

@@ -7,11 +7,9 @@
 //   ombrelis_bench_import COLLECTION [N] [REPETITIONS]
 // COLLECTION is made by `ombrelis_generer COLLECTION 100000` when it does not exist.
 #include "mesures.h"
+#include "programme.h"
 
-#include "app/fenetres.h"
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
-#include "collection/unit_ouverture.h"
 #include "common/basedonnees.h"
 #include "common/images.h"
 #include "common/scenario.h"
@@ -133,25 +131,9 @@ struct Bornes {
     qint64 materiels = 0, medias = 0, routines = 0, auteurs = 0;
 };
 
-qint64 MaxId(const QString& table)
-{
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-    q.SetSQL(QStringLiteral("SELECT COALESCE(MAX(id),0) FROM ") + table);
-    q.Open();
-    const qint64 m = q.ChampIndex(0).toLongLong();
-    q.Close();
-    return m;
-}
+qint64 MaxId(const QString& table) { return Banc::Entier(QStringLiteral("SELECT COALESCE(MAX(id),0) FROM ") + table); }
 
-qint64 Compter(const QString& table)
-{
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-    q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    q.Open();
-    const qint64 m = q.ChampIndex(0).toLongLong();
-    q.Close();
-    return m;
-}
+qint64 Compter(const QString& table) { return Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 
 void Restaurer(const Bornes& b)
 {
@@ -167,8 +149,7 @@ void Restaurer(const Bornes& b)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: ombrelis_bench_import COLLECTION [N] [REPETITIONS]\n");
@@ -196,10 +177,7 @@ int main(int argc, char** argv)
         }
     }
 
-    CreerFenetres();
-    FormPrincipal->FichierCollection = fichier;
-    FormPrincipal->DossierCollection = QFileInfo(fichier).absolutePath() + QDir::separator();
-    ConnecterFichier(fichier);
+    Banc::DemarrerSur(fichier);
     Scenario::Activer();
     Bornes bornes{MaxId(QStringLiteral("materiels")), MaxId(QStringLiteral("medias")),
                   MaxId(QStringLiteral("routines")), MaxId(QStringLiteral("auteurs"))};

@@ -7,11 +7,9 @@
 //   ombrelis_bench_inventaires FILE [REPETITIONS]   (FILE from ombrelis_generer;
 //   the arrow press saves the first record of each list as it stands)
 #include "mesures.h"
+#include "programme.h"
 
 #include "app/application.h"
-#include "app/fenetres.h"
-#include "app/unit_principal.h"
-#include "collection/unit_ouverture.h"
 #include "common/fenetreedition.h"
 #include "common/grille.h"
 #include "common/inventaire.h"
@@ -56,21 +54,16 @@ struct Inventaire {
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     Application app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ombrelis_bench_inventaires FICHIER [REPETITIONS]\n");
+    QString fichier;
+    int repetitions = 0;
+    if (!Banc::Arguments(argc, argv, "ombrelis_bench_inventaires FICHIER [REPETITIONS]", fichier, repetitions, 7))
         return 2;
-    }
-    const QString fichier = QString::fromLocal8Bit(argv[1]);
-    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 7;
     Banc::Plancher plancher(fichier);
     if (!plancher.Ouvert())
         return 2;
-    CreerFenetres();
-    FormPrincipal->FichierCollection = fichier;
-    ConnecterFichier(fichier);
+    Banc::DemarrerSur(fichier);
 
     const QString materiels = QStringLiteral("SELECT id,nom,designation,isImport from materiels");
     const QString filtreMateriels = QStringLiteral(" WHERE (nom LIKE :clausewhere) OR (designation LIKE :clausewhere) ");
@@ -88,7 +81,7 @@ int main(int argc, char** argv)
                                  "(auteurs.nom LIKE :clausewhere) ")},
     };
 
-    std::printf("Inventaires, médiane de %d passages alternés.\n", std::max(repetitions, 5));
+    std::printf("Inventaires, médiane de %d passages alternés.\n", repetitions);
     Banc::EnTete();
     const QString mot = QStringLiteral("1");
     for (const Inventaire& i : inventaires) {

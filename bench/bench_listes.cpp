@@ -5,12 +5,10 @@
 // figure is the median.
 //   ombrelis_bench_listes FILE [REPETITIONS [listes|imports]]   (FILE from ombrelis_generer FILE 100000)
 #include "mesures.h"
+#include "programme.h"
 
 #include "app/application.h"
-#include "app/fenetres.h"
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
-#include "collection/unit_ouverture.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "common/images.h"
@@ -100,8 +98,7 @@ void copier(const QString& de, const QString& vers)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     Application app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: ombrelis_bench_listes FICHIER [REPETITIONS]\n");
@@ -121,11 +118,8 @@ int main(int argc, char** argv)
                     "id_pret=1+id%200, valeur_achat='19,99';\n"
                     "UPDATE medias SET id_pret=1+id%200, id_rangement=1+id%200, valeur_achat='9.5';\n");
 
-    CreerFenetres();
+    Banc::DemarrerSur(listes);
     Scenario::Activer();
-    FormPrincipal->FichierCollection = listes;
-    FormPrincipal->DossierCollection = tmp.path() + u'/';
-    ConnecterFichier(listes);
 
     std::vector<Mesure> mesures;
     bool ok = true;

@@ -5,11 +5,9 @@
 // window sends them (runs interleaved, medians).
 //   ombrelis_bench_recherches FILE [REPETITIONS]
 #include "mesures.h"
+#include "programme.h"
 
 #include "app/application.h"
-#include "app/fenetres.h"
-#include "app/unit_principal.h"
-#include "collection/unit_ouverture.h"
 #include "common/grille.h"
 #include "search/unit_recherchemotscles.h"
 #include "search/unit_rechercheparbalise.h"
@@ -115,23 +113,18 @@ struct Cas {
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     Application app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ombrelis_bench_recherches FICHIER [REPETITIONS]\n");
+    QString fichier;
+    int repetitions = 0;
+    if (!Banc::Arguments(argc, argv, "ombrelis_bench_recherches FICHIER [REPETITIONS]", fichier, repetitions, 7))
         return 2;
-    }
-    const QString fichier = QString::fromLocal8Bit(argv[1]);
-    const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 7);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
         return 2;
     }
-    CreerFenetres();
-    FormPrincipal->FichierCollection = fichier;
-    ConnecterFichier(fichier);
+    Banc::DemarrerSur(fichier);
     QTemporaryDir dossier;
 
     const auto balises = [](int premiere, int derniere, bool toutes) {
@@ -186,12 +179,11 @@ int main(int argc, char** argv)
             c.resultats->repaint();
         };
         programme();   // once unmeasured: the first run also warms the file's pages
-        std::vector<double> p, o;
-        for (int r = 0; r < repetitions; ++r) {
-            p.push_back(Banc::Chrono(programme));
-            o.push_back(Banc::OutilSqlite3(fichier, QStringLiteral(".read ") + chemin));
-        }
-        const double mp = Banc::Mediane(p), mo = Banc::Mediane(o);
+        const std::vector<double> m = Banc::Alterner(repetitions, {
+            [&] { return Banc::Chrono(programme); },
+            [&] { return Banc::OutilSqlite3(fichier, QStringLiteral(".read ") + chemin); },
+        });
+        const double mp = m[0], mo = m[1];
         const double rapport = mo > 0 ? mp / mo : 0;
         std::printf("%-44s %8d %11.1f %11.1f %8.2f %6.2f %s\n", c.nom, c.resultats->RowCount() - 1, mp, mo, rapport, 1.5,
                     rapport <= 1.5 ? "tenu" : "DÉPASSÉ");

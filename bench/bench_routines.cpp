@@ -5,11 +5,9 @@
 // group, the list refilled).
 //   ombrelis_bench_routines FILE [REPETITIONS]
 #include "mesures.h"
+#include "programme.h"
 
 #include "app/application.h"
-#include "app/fenetres.h"
-#include "app/unit_principal.h"
-#include "collection/unit_ouverture.h"
 #include "common/grille.h"
 #include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionroutines.h"
@@ -27,21 +25,16 @@ const QString kFin = QStringLiteral(" ORDER By routines.nom LIMIT 100000");
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("Ombrelis"));
+    Banc::SansEcran();
     Application app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ombrelis_bench_routines FICHIER [REPETITIONS]\n");
+    QString fichier;
+    int repetitions = 0;
+    if (!Banc::Arguments(argc, argv, "ombrelis_bench_routines FICHIER [REPETITIONS]", fichier, repetitions, 7))
         return 2;
-    }
-    const QString fichier = QString::fromLocal8Bit(argv[1]);
-    const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 7);
     Banc::Plancher plancher(fichier);
     if (!plancher.Ouvert())
         return 2;
-    CreerFenetres();
-    FormPrincipal->FichierCollection = fichier;
-    ConnecterFichier(fichier);
+    Banc::DemarrerSur(fichier);
 
     const auto remplir = [] { Gestionroutines->RemplirGrille(); };
     const auto lignes = [] { return long(Gestionroutines->StringGrid1->RowCount() - 1); };
