@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Soutien;
@@ -163,6 +164,37 @@ private slots:
         QCOMPARE(lignes, 10051);
         QCOMPARE(derniere, QStringLiteral("R10050"));
         QCOMPARE(n, QStringLiteral("10050 résultat(s) trouvé(s)"));
+    }
+
+    // A statement that fails half-way (the routines cannot be read) is shown with
+    // the engine's text; the documents found so far stay in a grid whose update
+    // has ended, and the count of the search before stays as it was.
+    void echecEnCoursDeRecherche()
+    {
+        const auto avant = contenu();
+        QStringList trouves;
+        QString n;
+        bool enMiseAJour = true;
+        dansRecherche([&] {
+            choisir(QStringLiteral("Marlo"));
+            Rechercheparauteur->Button1->click();
+            ExecuterPrincipal({QStringLiteral("ALTER TABLE routines RENAME TO routines_cachees")});
+            const auto remettre = qScopeGuard(
+                [] { ExecuterPrincipal({QStringLiteral("ALTER TABLE routines_cachees RENAME TO routines")}); });
+            choisir(QStringLiteral("Vernon"));
+            Rechercheparauteur->Button1->click();
+            trouves = resultats();
+            n = compte();
+            enMiseAJour = Rechercheparauteur->StringGrid4->Modele()->EnMiseAJour();
+        });
+        QCOMPARE(trouves, vernon.mid(0, 2));
+        QCOMPARE(n, QStringLiteral("1 résultat(s) trouvé(s)"));
+        QVERIFY(!enMiseAJour);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(Scenario::Dialogues().first().genre, QStringLiteral("simple"));
+        QVERIFY2(Scenario::Dialogues().first().texte.contains(QLatin1String("no such table")),
+                 qPrintable(Scenario::Dialogues().first().texte));
+        QCOMPARE(contenu(), avant);
     }
 
     // Leaving the picker without a choice keeps the author chosen before.
