@@ -3,12 +3,14 @@
 // command-line tool running the same statements on the same file: the search's
 // own statement(s), then the look-up of each hit's name and author, as the
 // window sends them (runs interleaved, medians).
-//   ombrelis_bench_recherches FILE [REPETITIONS]
+//   ombrelis_bench_recherches FILE [REPETITIONS] [FILTRE]
+// FILTRE keeps only the searches whose name holds it.
 #include "mesures.h"
 #include "programme.h"
 
 #include "app/application.h"
 #include "common/grille.h"
+#include "search/unit_rechercheavancee.h"
 #include "search/unit_recherchemotscles.h"
 #include "search/unit_rechercheparbalise.h"
 
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,6 +93,21 @@ QString ScriptMotsCles(sqlite3* db)
     return script;
 }
 
+QString ScriptAvancee(sqlite3*)
+{
+    QString script;
+    for (const auto& instruction : Rechercheavancee->Instructions()) {
+        QString sql = instruction.sql;
+        // Longest names first, so that ":valeur1" does not take the front of ":valeur12".
+        auto valeurs = instruction.valeurs;
+        std::sort(valeurs.begin(), valeurs.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        for (const auto& [nom, valeur] : valeurs)
+            sql.replace(nom, Litteral(valeur));
+        script += sql + QStringLiteral(";\n");
+    }
+    return script;
+}
+
 void Choisir(GrilleTexte* g, const QList<QStringList>& lignes)
 {
     g->Vider();
@@ -117,8 +135,9 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     QString fichier;
     int repetitions = 0;
-    if (!Banc::Arguments(argc, argv, "ombrelis_bench_recherches FICHIER [REPETITIONS]", fichier, repetitions, 7))
+    if (!Banc::Arguments(argc, argv, "ombrelis_bench_recherches FICHIER [REPETITIONS] [FILTRE]", fichier, repetitions, 7))
         return 2;
+    const QString filtre = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
@@ -160,10 +179,19 @@ int main(int argc, char** argv)
          [] { Recherchemotscles->Button1Click(); }, ScriptMotsCles},
         {"20 mots-clés, l'un ou l'autre", Recherchemotscles, Recherchemotscles->StringGrid4, motsCles(vingtMots),
          [] { Recherchemotscles->Button1Click(); }, ScriptMotsCles},
+        {"avancée : n'importe quel champ, mot rare", Rechercheavancee, Rechercheavancee->StringGrid4,
+         [] {
+             Choisir(Rechercheavancee->StringGrid1,
+                     {{QStringLiteral("N'importe quel champ"), QStringLiteral("Contient"), QStringLiteral("Zanzibar")}});
+             Rechercheavancee->RadioButton1->setChecked(true);
+         },
+         [] { Rechercheavancee->Button1Click(); }, ScriptAvancee},
     };
 
     std::printf("%-44s %8s %11s %11s %8s %6s\n", "recherche", "lignes", "Ombrelis ms", "sqlite3 ms", "rapport", "cible");
     for (const Cas& c : cas) {
+        if (!QString::fromUtf8(c.nom).contains(filtre))
+            continue;
         c.fenetre->show();
         QApplication::processEvents();
         c.preparer();

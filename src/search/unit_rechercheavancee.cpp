@@ -252,15 +252,15 @@ QList<TRechercheavancee::Critere> TRechercheavancee::Criteres() const
     return criteres;
 }
 
-void TRechercheavancee::ExecuterPasse(const Passe& passe, const QList<Critere>& criteres, bool tous,
-                                      AjoutLignesGrille& ajout)
+bool TRechercheavancee::Composer(const Passe& passe, const QList<Critere>& criteres, bool tous,
+                                 InstructionPasse& instruction)
 {
     QStringList conditions;
-    QList<QPair<QString, QString>> valeurs;
+    instruction.valeurs.clear();
     for (int i = 0; i < criteres.size(); ++i) {
         const Critere& c = criteres[i];
         if (tous && passe.exclusEnModeTous.contains(c.champ))
-            return;   // a field this kind lacks cannot hold in all-mode, whatever its value
+            return false;   // a field this kind lacks cannot hold in all-mode, whatever its value
         if (c.valeur.isEmpty() || c.champ >= kChamps || passe.colonnes[c.champ].isEmpty())
             continue;
         const QString parametre = QStringLiteral(":valeur%1").arg(i + 1);
@@ -269,15 +269,21 @@ void TRechercheavancee::ExecuterPasse(const Passe& passe, const QList<Critere>& 
                                   : ConditionSurColonnes(passe.colonnes[c.champ], c.condition, c.valeur, parametre, false);
         conditions << clause.sql;
         if (clause.sql.contains(parametre))
-            valeurs.append({parametre, clause.valeur});
+            instruction.valeurs.append({parametre, clause.valeur});
     }
     if (conditions.isEmpty())
-        return;
+        return false;
+    instruction.sql = passe.base + conditions.join(tous ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    instruction.type = passe.type;
+    return true;
+}
 
+void TRechercheavancee::Executer(const InstructionPasse& instruction, AjoutLignesGrille& ajout)
+{
     RequeteSql* q = BaseCollection->SQLQuery1;
     q->Close();
-    q->SetSQL(passe.base + conditions.join(tous ? QStringLiteral(" AND ") : QStringLiteral(" OR ")));
-    for (const auto& [nom, valeur] : valeurs)
+    q->SetSQL(instruction.sql);
+    for (const auto& [nom, valeur] : instruction.valeurs)
         q->ParamTexte(nom, valeur);
     q->Open();
     const int iId = q->IndexChamp(QStringLiteral("id"));
@@ -285,17 +291,12 @@ void TRechercheavancee::ExecuterPasse(const Passe& passe, const QList<Critere>& 
     const int iAuteur = q->IndexChamp(QStringLiteral("auteur"));
     for (; !q->Eof(); q->Next())
         AjouterResultat(ajout, q->ChampIndex(iId).toLongLong(), q->ChampIndex(iNom).toString(),
-                        iAuteur >= 0 ? q->ChampIndex(iAuteur).toString() : QString(), passe.type);
+                        iAuteur >= 0 ? q->ChampIndex(iAuteur).toString() : QString(), instruction.type);
     q->Close();
 }
 
-void TRechercheavancee::Button1Click()
+QList<TRechercheavancee::InstructionPasse> TRechercheavancee::Instructions() const
 {
-    // A cell still being typed into is part of the search.
-    StringGrid1->ValiderSaisie();
-    StringGrid4->Vider();
-    StringGrid4->SetRowCount(1);
-
     static const std::array<Passe, 3> passes{{
         {kBaseMedias,
          QStringLiteral("Documentation"),
@@ -335,13 +336,29 @@ void TRechercheavancee::Button1Click()
 
     const QList<Critere> criteres = Criteres();
     const bool tous = RadioButton2->isChecked();
+    QList<InstructionPasse> instructions;
+    for (const Passe& p : passes) {
+        InstructionPasse i;
+        if (Composer(p, criteres, tous, i))
+            instructions.append(i);
+    }
+    return instructions;
+}
+
+void TRechercheavancee::Button1Click()
+{
+    // A cell still being typed into is part of the search.
+    StringGrid1->ValiderSaisie();
+    StringGrid4->Vider();
+    StringGrid4->SetRowCount(1);
+    const QList<InstructionPasse> instructions = Instructions();
     int n = 0;
     {
         // On a failure the rows appended so far stay, the grid's update ends, and
         // the count is left as it was.
         AjoutLignesGrille ajout(StringGrid4);
-        for (const Passe& p : passes)
-            ExecuterPasse(p, criteres, tous, ajout);
+        for (const InstructionPasse& i : instructions)
+            Executer(i, ajout);
         n = ajout.Ajoutees();
     }
     AfficherCompte(n);

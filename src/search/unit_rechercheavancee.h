@@ -46,6 +46,16 @@ public:
     void Button1Click() override;
     void Button3Click() override;
     QWidget* StringGrid1SelectEditor(int col, int ligne);
+
+    // One pass as the search would send it: the statement, the values bound to
+    // its placeholders, and the "Type" of its hits.
+    struct InstructionPasse {
+        QString sql;
+        QList<QPair<QString, QString>> valeurs;
+        QString type;
+    };
+    // The passes that the criteria as they stand would run, in order.
+    QList<InstructionPasse> Instructions() const;
     void ComboBox1EditingDone();
     void ComboBox2EditingDone();
 
@@ -56,8 +66,9 @@ private:
     struct Passe;
     struct Critere;
     QList<Critere> Criteres() const;
-    // Runs the pass `passe` when it applies and appends its hits.
-    void ExecuterPasse(const Passe& passe, const QList<Critere>& criteres, bool tous, AjoutLignesGrille& ajout);
+    // The statement of `passe` for `criteres`; false when the pass does not run.
+    static bool Composer(const Passe& passe, const QList<Critere>& criteres, bool tous, InstructionPasse& instruction);
+    void Executer(const InstructionPasse& instruction, AjoutLignesGrille& ajout);
     void EcrireCombo(QComboBox* combo, int colonne);
 };
 
