@@ -1,3 +1,4 @@
+#include "support/editeursinventaire.h"
 #include "support/fenetres.h"
 #include "support/soutien.h"
 
@@ -27,33 +28,16 @@ namespace {
 QString fichier() { return FormPrincipal->FichierCollection; }
 GrilleTexte* inventaire() { return Inventairemateriel->StringGrid1; }
 
-// Runs `f` inside the editor opened from the inventory: in creation mode, or on
-// the item named `nom`.
-void dansEditeur(const QString& nom, const std::function<void()>& f)
+EditeurDInventaire editeur()
 {
-    DansListe(QStringLiteral("MenuItem9"), Inventairemateriel, [&] {
-        DansDialogue(Editionmateriel, f, [&] {
-            if (nom.isEmpty()) {
-                Inventairemateriel->BitBtn1->click();
-            } else {
-                inventaire()->SetRow(int(Colonne(inventaire(), 1).indexOf(nom)) + 1);
-                Inventairemateriel->BitBtn3->click();
-            }
-        }, {recherchesql, editfournisseur, editioncontact});
-    }, Fermeture::Fermer, {recherchesql, Editionmateriel});
+    return {QStringLiteral("MenuItem9"), Inventairemateriel, Editionmateriel,
+            {recherchesql, editfournisseur, editioncontact}, QStringLiteral("materiels"),
+            QStringLiteral("Ce matériel existe déjà !")};
 }
 
-// Picks `nom` in the record picker that `ouvrir` opens.
-void choisir(const std::function<void()>& ouvrir, const QString& nom)
-{
-    DansDialogue(recherchesql, [nom] {
-        GrilleTexte* g = recherchesql->StringGrid1;
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(1, r) == nom)
-                g->SetRow(r);
-        recherchesql->Button2->click();
-    }, ouvrir);
-}
+// Runs `f` inside the editor opened from the inventory: in creation mode, or on
+// the record named `nom`.
+void dansEditeur(const QString& nom, const std::function<void()>& f) { DansEditeur(editeur(), nom, f); }
 
 QByteArray png()
 {
@@ -122,12 +106,12 @@ private slots:
             Taper(Editionmateriel->Edit5, QStringLiteral("12,50"));
             Taper(Editionmateriel->Edit9, QStringLiteral("www.exemple.fr/corde"));
             Taper(Editionmateriel->Memo1, QStringLiteral("Deux lignes\tet une tabulation"));
-            choisir([] { QTest::mouseClick(Editionmateriel->Edit6, Qt::LeftButton); }, QStringLiteral("Magic Shop"));
+            Choisir([] { QTest::mouseClick(Editionmateriel->Edit6, Qt::LeftButton); }, QStringLiteral("Magic Shop"));
             fournisseur = Editionmateriel->Edit6->text();
-            choisir([] { QTest::mouseClick(Editionmateriel->Edit7, Qt::LeftButton); }, QStringLiteral("Malle"));
-            choisir([] { QTest::mouseClick(Editionmateriel->Edit8, Qt::LeftButton); }, QStringLiteral("Lucie"));
-            choisir([] { Editionmateriel->BitBtn1->click(); }, QStringLiteral("Cordes"));
-            choisir([] { Editionmateriel->BitBtn1->click(); }, QStringLiteral("Anneaux"));
+            Choisir([] { QTest::mouseClick(Editionmateriel->Edit7, Qt::LeftButton); }, QStringLiteral("Malle"));
+            Choisir([] { QTest::mouseClick(Editionmateriel->Edit8, Qt::LeftButton); }, QStringLiteral("Lucie"));
+            Choisir([] { Editionmateriel->BitBtn1->click(); }, QStringLiteral("Cordes"));
+            Choisir([] { Editionmateriel->BitBtn1->click(); }, QStringLiteral("Anneaux"));
             Editionmateriel->Button1->click();
             listeApres = Colonne(inventaire(), 1);
         });
@@ -201,40 +185,10 @@ private slots:
         QFETCH(QString, ouvert);
         QFETCH(QString, saisi);
         QFETCH(bool, refuse);
-        ExecuterPrincipal({QStringLiteral("INSERT INTO materiels (id,nom) VALUES (1,'La Corde'),(2,'Épée')")});
-        bool resteOuvert = false;
-        QString texteGarde;
-        dansEditeur(ouvert, [&] {
-            Editionmateriel->Edit1->clear();
-            Taper(Editionmateriel->Edit1, saisi);
-            Editionmateriel->Button1->click();
-            resteOuvert = Editionmateriel->isVisible();
-            texteGarde = Editionmateriel->Edit1->text();
-        });
-        QCOMPARE(resteOuvert, refuse);
-        const QList<Scenario::AppelDialogue> d = Scenario::Dialogues();
-        QCOMPARE(!d.isEmpty() && d.last().texte == QStringLiteral("Ce matériel existe déjà !"), refuse);
-        const int attendus = (refuse || !ouvert.isEmpty()) ? 2 : 3;
-        QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT COUNT(*) FROM materiels")).toInt(), attendus);
-        if (refuse)
-            QCOMPARE(texteGarde, saisi.trimmed());
+        VerifierNomEnDouble(editeur(), QStringLiteral("La Corde"), ouvert, saisi, refuse);
     }
 
-    void nomVideDesactiveValider()
-    {
-        ExecuterPrincipal({QStringLiteral("INSERT INTO materiels (id,nom) VALUES (1,'La Corde')")});
-        bool actif = true, ouvert = false;
-        dansEditeur(QStringLiteral("La Corde"), [&] {
-            Editionmateriel->Edit1->setText(QStringLiteral("   "));
-            Editionmateriel->Button1->click();
-            actif = Editionmateriel->Button1->isEnabled();
-            ouvert = Editionmateriel->isVisible();
-        });
-        QVERIFY(!actif);
-        QVERIFY(ouvert);
-        QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT nom FROM materiels WHERE id=1")).toString(),
-                 QStringLiteral("La Corde"));
-    }
+    void nomVideDesactiveValider() { VerifierNomVide(editeur(), QStringLiteral("La Corde")); }
 
     void consultationNeChangeRien()
     {
@@ -295,7 +249,7 @@ private slots:
                                           "(1,1,7),(2,1,7),(1,2,7)")});
         QStringList balises;
         dansEditeur(QStringLiteral("Jeu"), [&] {
-            choisir([] { Editionmateriel->BitBtn1->click(); }, QStringLiteral("Cartes"));   // already there
+            Choisir([] { Editionmateriel->BitBtn1->click(); }, QStringLiteral("Cartes"));   // already there
             balises = Colonne(Editionmateriel->StringGrid1, 1);
             Editionmateriel->StringGrid1->SetRow(1);
             Editionmateriel->BitBtn2->click();

@@ -1,3 +1,4 @@
+#include "support/editeursinventaire.h"
 #include "support/fenetres.h"
 #include "support/soutien.h"
 
@@ -32,33 +33,15 @@ namespace {
 QString fichier() { return FormPrincipal->FichierCollection; }
 GrilleTexte* inventaire() { return Inventairemedias->StringGrid1; }
 
-// Runs `f` inside the editor opened from the inventory: in creation mode, or on
-// the document titled `titre`.
-void dansEditeur(const QString& titre, const std::function<void()>& f)
+EditeurDInventaire editeur()
 {
-    DansListe(QStringLiteral("MenuItem14"), Inventairemedias, [&] {
-        DansDialogue(Editionmedia, f, [&] {
-            if (titre.isEmpty()) {
-                Inventairemedias->BitBtn1->click();
-            } else {
-                inventaire()->SetRow(int(Colonne(inventaire(), 1).indexOf(titre)) + 1);
-                Inventairemedias->BitBtn3->click();
-            }
-        }, {recherchesql});
-    }, Fermeture::Fermer, {recherchesql, Editionmedia});
+    return {QStringLiteral("MenuItem14"), Inventairemedias, Editionmedia, {recherchesql},
+            QStringLiteral("medias"), QStringLiteral("Un média portant ce nom existe déjà !")};
 }
 
-// Picks `nom` in the record picker that `ouvrir` opens.
-void choisir(const std::function<void()>& ouvrir, const QString& nom)
-{
-    DansDialogue(recherchesql, [nom] {
-        GrilleTexte* g = recherchesql->StringGrid1;
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(1, r) == nom)
-                g->SetRow(r);
-        recherchesql->Button2->click();
-    }, ouvrir);
-}
+// Runs `f` inside the editor opened from the inventory: in creation mode, or on
+// the record named `nom`.
+void dansEditeur(const QString& nom, const std::function<void()>& f) { DansEditeur(editeur(), nom, f); }
 
 void cliquer(QLineEdit* boite) { QTest::mouseClick(boite, Qt::LeftButton); }
 
@@ -119,7 +102,7 @@ private slots:
             valeur = Editionmedia->Edit5->text();
             flechesCachees = !Editionmedia->BitBtn14->isVisible() && !Editionmedia->BitBtn3->isVisible();
             Taper(Editionmedia->Edit1, QStringLiteral("  The Vernon Chronicles  "));
-            choisir([] { cliquer(Editionmedia->Edit6); }, QStringLiteral("Dai Vernon"));
+            Choisir([] { cliquer(Editionmedia->Edit6); }, QStringLiteral("Dai Vernon"));
             Editionmedia->CheckBox1->setChecked(true);
             Editionmedia->CheckBox4->setChecked(true);
             Editionmedia->CheckBox9->setChecked(true);
@@ -390,40 +373,10 @@ private slots:
         QFETCH(QString, ouvert);
         QFETCH(QString, saisi);
         QFETCH(bool, refuse);
-        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom) VALUES (1,'Le Livre'),(2,'Épée')")});
-        bool resteOuvert = false;
-        QString texteGarde;
-        dansEditeur(ouvert, [&] {
-            Editionmedia->Edit1->clear();
-            Taper(Editionmedia->Edit1, saisi);
-            Editionmedia->Button1->click();
-            resteOuvert = Editionmedia->isVisible();
-            texteGarde = Editionmedia->Edit1->text();
-        });
-        QCOMPARE(resteOuvert, refuse);
-        const QList<Scenario::AppelDialogue> d = Scenario::Dialogues();
-        QCOMPARE(!d.isEmpty() && d.last().texte == QStringLiteral("Un média portant ce nom existe déjà !"), refuse);
-        const int attendus = (refuse || !ouvert.isEmpty()) ? 2 : 3;
-        QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT COUNT(*) FROM medias")).toInt(), attendus);
-        if (refuse)
-            QCOMPARE(texteGarde, saisi.trimmed());
+        VerifierNomEnDouble(editeur(), QStringLiteral("Le Livre"), ouvert, saisi, refuse);
     }
 
-    void titreVideDesactiveValider()
-    {
-        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom) VALUES (1,'Le Livre')")});
-        bool actif = true, ouvert = false;
-        dansEditeur(QStringLiteral("Le Livre"), [&] {
-            Editionmedia->Edit1->setText(QStringLiteral("   "));
-            Editionmedia->Button1->click();
-            actif = Editionmedia->Button1->isEnabled();
-            ouvert = Editionmedia->isVisible();
-        });
-        QVERIFY(!actif);
-        QVERIFY(ouvert);
-        QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT nom FROM medias WHERE id=1")).toString(),
-                 QStringLiteral("Le Livre"));
-    }
+    void titreVideDesactiveValider() { VerifierNomVide(editeur(), QStringLiteral("Le Livre")); }
 
     void consultationNeChangeRien()
     {
@@ -486,8 +439,8 @@ private slots:
         QStringList balisesLues, techniquesApres;
         dansEditeur(QStringLiteral("Stars of Magic"), [&] {
             balisesLues = Colonne(Editionmedia->StringGrid1, 1);
-            choisir([] { Editionmedia->BitBtn20->click(); }, QStringLiteral("Empalmage"));
-            choisir([] { Editionmedia->BitBtn20->click(); }, QStringLiteral("Empalmage"));   // already there
+            Choisir([] { Editionmedia->BitBtn20->click(); }, QStringLiteral("Empalmage"));
+            Choisir([] { Editionmedia->BitBtn20->click(); }, QStringLiteral("Empalmage"));   // already there
             Editionmedia->StringGrid5->SetRow(1);
             Editionmedia->BitBtn21->click();
             techniquesApres = Colonne(Editionmedia->StringGrid5, 1);

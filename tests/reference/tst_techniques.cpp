@@ -37,14 +37,7 @@ void choisirCreateur(std::function<void()> f)
     DansDialogue(RechercheSQLAuteur, f, [] { QTest::mouseClick(Editiontechnique->Edit6, Qt::LeftButton); });
 }
 
-void prendreDansLeSelecteur(const QString& nom)
-{
-    GrilleTexte* g = RechercheSQLAuteur->StringGrid1;
-    for (int r = 1; r < g->RowCount(); ++r)
-        if (g->Cells(1, r) == nom)
-            g->SetRow(r);
-    RechercheSQLAuteur->Button2->click();
-}
+void prendreDansLeSelecteur(const QString& nom) { ChoisirDansSelecteur(nom, RechercheSQLAuteur); }
 
 GrilleTexte* grille() { return Gestiontechniques->StringGrid1; }
 

@@ -21,13 +21,7 @@ namespace {
 
 void choisir(const QString& nom)
 {
-    DansProchainDialogue(recherchesql, [nom] {
-        GrilleTexte* g = recherchesql->StringGrid1;
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(1, r) == nom)
-                g->SetRow(r);
-        recherchesql->Button2->click();
-    });
+    DansProchainDialogue(recherchesql, [nom] { ChoisirDansSelecteur(nom); });
     QTest::mouseClick(Genererchecklist->Edit1, Qt::LeftButton);
 }
 

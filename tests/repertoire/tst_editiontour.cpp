@@ -58,11 +58,7 @@ void choisir(const QString& nom, const std::function<void()>& ouvrir)
             recherchesql->Button1->click();
             return;
         }
-        GrilleTexte* g = recherchesql->StringGrid1;
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(1, r) == nom)
-                g->SetRow(r);
-        recherchesql->Button2->click();
+        ChoisirDansSelecteur(nom);
     }, ouvrir);
 }
 

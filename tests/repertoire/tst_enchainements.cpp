@@ -54,11 +54,7 @@ void choisir(QWidget* declencheur, const QString& nom, bool clic = true)
             recherchesql->reject();
             return;
         }
-        GrilleTexte* g = recherchesql->StringGrid1;
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(1, r) == nom)
-                g->SetRow(r);
-        recherchesql->Button2->click();
+        ChoisirDansSelecteur(nom);
     });
     if (clic)
         qobject_cast<QPushButton*>(declencheur)->click();

@@ -28,11 +28,7 @@ void choisir(QLineEdit* boite, const QString& nom)
             recherchesql->reject();
             return;
         }
-        GrilleTexte* g = recherchesql->StringGrid1;
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(1, r) == nom)
-                g->SetRow(r);
-        recherchesql->Button2->click();
+        ChoisirDansSelecteur(nom);
     });
     QTest::mouseClick(boite, Qt::LeftButton);
 }

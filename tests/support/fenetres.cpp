@@ -4,6 +4,7 @@
 
 #include "common/grille.h"
 #include "dialogs/omdialogs.h"
+#include "reference/unit_recherchesql.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -115,6 +116,22 @@ void DoubleCliquer(GrilleTexte* g, int ligne)
     const QModelIndex i = g->model()->index(ligne - 1, 1);
     g->scrollTo(i);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(i).center());
+}
+
+void ChoisirDansSelecteur(const QString& nom, SelecteurEnregistrement* selecteur)
+{
+    if (!selecteur)
+        selecteur = recherchesql;
+    GrilleTexte* g = selecteur->StringGrid1;
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (g->Cells(1, r) == nom)
+            g->SetRow(r);
+    selecteur->Button2->click();
+}
+
+void Choisir(const std::function<void()>& ouvrir, const QString& nom)
+{
+    DansDialogue(recherchesql, [nom] { ChoisirDansSelecteur(nom); }, ouvrir);
 }
 
 void Taper(QWidget* w, const QString& texte)

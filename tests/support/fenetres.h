@@ -12,6 +12,7 @@ class GrilleTexte;
 class QCheckBox;
 class QDialog;
 class QWidget;
+class SelecteurEnregistrement;
 
 namespace Soutien {
 
@@ -47,6 +48,12 @@ QList<QStringList> Lignes(const GrilleTexte* g);
 QStringList ResultatsParGenre(const GrilleTexte* g, int colonneType = 3);
 // A double click on the visible column 1 of a record row (scrolled into view).
 void DoubleCliquer(GrilleTexte* g, int ligne);
+
+// In the record picker that shows (the general one unless `selecteur` is given):
+// selects the row whose name (column 1) is `nom`, if any, and chooses it.
+void ChoisirDansSelecteur(const QString& nom, SelecteurEnregistrement* selecteur = nullptr);
+// Picks `nom` in the record picker that `ouvrir` opens.
+void Choisir(const std::function<void()>& ouvrir, const QString& nom);
 
 // Key presses carrying their text, one character at a time: the test keyboard
 // only knows the ASCII keys.
