@@ -186,6 +186,33 @@ private slots:
         }
     }
 
+    // Whatever the field, the typed value reaches each pass's statement only
+    // through a placeholder bound to it.
+    void valeurToujoursLiee()
+    {
+        const QString valeur = QStringLiteral("x' OR 'a'='a");
+        QList<TRechercheavancee::InstructionPasse> instructions;
+        bool pose = false;
+        dansRecherche([&] {
+            QStringList criteres;
+            for (int i = 0; i < w()->ComboBox1->count(); ++i)
+                criteres << w()->ComboBox1->itemText(i) + QStringLiteral("|Est|") + valeur;
+            pose = poser(criteres);
+            w()->StringGrid1->ValiderSaisie();
+            instructions = w()->Instructions();
+        });
+        QVERIFY(pose);
+        QCOMPARE(instructions.size(), 3);
+        for (const auto& i : instructions) {
+            QVERIFY2(!i.sql.contains(QStringLiteral("x'")), qPrintable(i.sql));
+            QVERIFY(!i.valeurs.isEmpty());
+            for (const auto& [nom, lie] : i.valeurs) {
+                QVERIFY(i.sql.contains(nom));
+                QCOMPARE(lie, valeur);
+            }
+        }
+    }
+
     void recherche_data()
     {
         QTest::addColumn<QStringList>("criteres");
