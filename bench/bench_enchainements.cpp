@@ -3,8 +3,9 @@
 //   - "Valider" in the sequence editor on a sequence of 200 routines, one of them
 //     moved down first (the sequence row, its list of routines rewritten as one
 //     group, the sequence list refilled);
-//   - "Valider" in the audience window, the same sequence assigned to each of
-//     CONTACTS contacts in turn (5,000 by default), one assignment after another;
+//   - "Valider" in the audience window for that sequence, whose routines have
+//     already been seen by an audience of CONTACTS contacts (5,000 by default):
+//     for one more contact, and for one of that audience;
 //   - the list by status filled over every routine, and over the mastered ones.
 // Each write is timed beside the sqlite3 command-line tool running the very
 // statements the program sent, with their values and their BEGIN and COMMIT (a
@@ -12,6 +13,7 @@
 // same file, which is brought back to where it was after every run of either
 // side (the disk holds one such file, not a copy). Each list is timed beside the
 // in-process floor and the tool running its SELECT. Runs interleaved, medians.
+// The collection is left as it was found, but for the sequence the writes use.
 //   ombrelis_bench_enchainements FILE [REPETITIONS [CONTACTS]]   (FILE from ombrelis_generer FILE 100000)
 #include "mesures.h"
 #include "programme.h"
@@ -156,7 +158,7 @@ int main(int argc, char** argv)
     if (!Banc::Arguments(argc, argv, "ombrelis_bench_enchainements FICHIER [REPETITIONS [CONTACTS]]", fichier,
                          repetitions, 5))
         return 2;
-    const int contacts = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5000);
+    int contacts = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5000);
     Banc::Plancher plancher(fichier);
     if (!plancher.Ouvert())
         return 2;
@@ -164,7 +166,9 @@ int main(int argc, char** argv)
     Banc::DemarrerSur(fichier);
     Scenario::Activer();   // the note "Affectation effectuée !" answers at once
     const qint64 idEnchainement = CreerEnchainement();
-    std::printf("Enchaînement de %d routines, affecté à %d contacts ; médianes de %d passages alternés.\n",
+    // The audience and one contact more, all of them in the collection.
+    contacts = int(std::min<qint64>(contacts, Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM contacts")) - 1));
+    std::printf("Enchaînement de %d routines, public de %d contacts ; médianes de %d passages alternés.\n",
                 kRoutines, contacts, repetitions);
     Banc::EnTete();
 
@@ -205,50 +209,66 @@ int main(int argc, char** argv)
     instructions(trace.Instructions(), preparees);
     Gestionenchainements->hide();
 
-    // 2. The audience window: the sequence and one contact chosen, then "Valider",
-    // for each contact in turn; what the assignments added is deleted after each run.
-    const qint64 dernierePaire = Banc::Entier(QStringLiteral("SELECT MAX(id) FROM lnk_spectateurs"));
-    const qint64 paires = Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs"));
+    // 2. The audience: the sequence's routines have already been seen by an audience
+    // of `contacts` contacts (their pairs written here once, in the order their
+    // assignments would have left them). Then, in the audience window, the sequence
+    // and one contact are chosen and "Valider" pressed, for a contact who has seen
+    // none of it (200 checks, each over the routine's whole audience, and 200 pairs
+    // added) and for one of the audience (the checks alone). What a run added is
+    // deleted after it; the audience written here goes at the end.
+    const qint64 avantPublic = Banc::Entier(QStringLiteral("SELECT MAX(id) FROM lnk_spectateurs"));
+    connexion().ExecuteDirect(
+        QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) SELECT contacts.id,lnk_enchainements.id_routine "
+                       "FROM contacts, lnk_enchainements WHERE contacts.id<=%1 AND lnk_enchainements.id_enchainement=%2 "
+                       "ORDER BY contacts.id, lnk_enchainements.position")
+            .arg(contacts)
+            .arg(idEnchainement));
+    LacherLeFichier();
+    const qint64 avecPublic = Banc::Entier(QStringLiteral("SELECT MAX(id) FROM lnk_spectateurs"));
     const auto remettre = [&] {
-        connexion().ExecuteDirect(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id>%1").arg(dernierePaire));
+        connexion().ExecuteDirect(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id>%1").arg(avecPublic));
         LacherLeFichier();
     };
-    qint64 ajoutees = 0;
-    const auto affecter = [&] {
-        double t = 0;
-        for (int contact = 1; contact <= contacts; ++contact) {
-            Affecterpublic->show();
-            Affecterpublic->IdEnchainement = idEnchainement;
-            Affecterpublic->IdPublic = contact;
-            Affecterpublic->AfficherSelection();
-            trace.Marche();
-            t += Banc::Chrono([] {
-                Affecterpublic->Button2->click();
-                QApplication::processEvents();
-            });
-            trace.Arret();
-            if (Affecterpublic->isVisible())
-                qFatal("l'affectation n'a pas abouti");
-        }
+    const auto affecter = [&](qint64 contact) {
+        Affecterpublic->show();
+        Affecterpublic->IdEnchainement = idEnchainement;
+        Affecterpublic->IdPublic = contact;
+        Affecterpublic->AfficherSelection();
+        trace.Marche();
+        const double t = Banc::Chrono([] {
+            Affecterpublic->Button2->click();
+            QApplication::processEvents();
+        });
+        trace.Arret();
+        if (Affecterpublic->isVisible())
+            qFatal("l'affectation n'a pas abouti");
         Scenario::Dialogues().clear();
-        ajoutees = Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs")) - paires;
         return t;
     };
-    const QString scriptPublic = dossier.filePath(QStringLiteral("public.sql"));
-    preparees = connexion().Preparations();
-    trace.Ouvrir(scriptPublic);
-    affecter();
-    trace.Fermer();
-    preparees = connexion().Preparations() - preparees;
-    const qint64 ajouteesParLeProgramme = ajoutees;
-    remettre();
-    r = Banc::ComparerEcriture(affecter, fichier, scriptPublic, remettre, repetitions);
-    Banc::LigneEcriture(qPrintable(QStringLiteral("affecter à %1 contacts (paires ajoutées)").arg(contacts)),
-                        long(ajouteesParLeProgramme), r, 1.5);
-    instructions(trace.Instructions(), preparees);
-    if (ajoutees != ajouteesParLeProgramme)
-        std::printf("Attention : %lld paires ajoutées au dernier passage, %lld au premier.\n", ajoutees,
-                    ajouteesParLeProgramme);
+    struct Spectateur {
+        QString nom;
+        qint64 contact;
+    };
+    const Spectateur spectateurs[] = {
+        {QStringLiteral("affecter (public de %1) : nouveau contact").arg(contacts), contacts + 1},
+        {QStringLiteral("affecter (public de %1) : contact déjà venu").arg(contacts), 1},
+    };
+    for (const Spectateur& s : spectateurs) {
+        const QString script = dossier.filePath(QStringLiteral("public-%1.sql").arg(s.contact));
+        preparees = connexion().Preparations();
+        trace.Ouvrir(script);
+        affecter(s.contact);
+        trace.Fermer();
+        preparees = connexion().Preparations() - preparees;
+        const qint64 ajoutees =
+            Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM lnk_spectateurs WHERE id>%1").arg(avecPublic));
+        remettre();
+        r = Banc::ComparerEcriture([&] { return affecter(s.contact); }, fichier, script, remettre, repetitions);
+        Banc::LigneEcriture(qPrintable(s.nom), long(ajoutees), r, 1.5);
+        instructions(trace.Instructions(), preparees);
+    }
+    connexion().ExecuteDirect(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id>%1").arg(avantPublic));
+    LacherLeFichier();
 
     // 3. The list by status, shown, filled again for each run.
     const QString debut = QStringLiteral(
