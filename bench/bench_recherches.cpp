@@ -12,6 +12,7 @@
 #include "common/grille.h"
 #include "search/unit_rechercheavancee.h"
 #include "search/unit_recherchemotscles.h"
+#include "search/unit_rechercheparauteur.h"
 #include "search/unit_rechercheparbalise.h"
 
 #include <QApplication>
@@ -108,6 +109,14 @@ QString ScriptAvancee(sqlite3*)
     return script;
 }
 
+// The author search's two statements, as the window sends them.
+QString ScriptAuteur(sqlite3*)
+{
+    const QString id = QString::number(Rechercheparauteur->IdAuteur);
+    return QStringLiteral("SELECT id,nom from medias WHERE id_auteur=") + id
+           + QStringLiteral(";\nSELECT id,nom from routines WHERE id_createur=") + id + QStringLiteral(";\n");
+}
+
 void Choisir(GrilleTexte* g, const QList<QStringList>& lignes)
 {
     g->Vider();
@@ -168,6 +177,15 @@ int main(int argc, char** argv)
                                 "Baguette", "Éventail", "Dé",     "Miroir",  "Valise",   "Tube",    "Gobelet",
                                 "Balle",    "Colombe",  "public", "magicien", "Zanzibar", "ressource"};
 
+    // The author of the most documents and routines.
+    const auto auteur = [db] {
+        const auto l = Lire(db, QStringLiteral("SELECT a FROM (SELECT id_auteur a FROM medias UNION ALL "
+                                               "SELECT id_createur FROM routines) WHERE a>0 "
+                                               "GROUP BY a ORDER BY COUNT(*) DESC LIMIT 1"));
+        Rechercheparauteur->IdAuteur = l.isEmpty() ? 0 : l.first().value(0).toLongLong();
+        Rechercheparauteur->AfficherAuteur();
+    };
+
     const QList<Cas> cas{
         {"balise courante", Rechercheparbalise, Rechercheparbalise->StringGrid4, balises(1, 1, false),
          [] { Rechercheparbalise->Button1Click(); }, ScriptBalises},
@@ -186,6 +204,8 @@ int main(int argc, char** argv)
              Rechercheavancee->RadioButton1->setChecked(true);
          },
          [] { Rechercheavancee->Button1Click(); }, ScriptAvancee},
+        {"auteur le plus prolifique", Rechercheparauteur, Rechercheparauteur->StringGrid4, auteur,
+         [] { Rechercheparauteur->Button1Click(); }, ScriptAuteur},
     };
 
     std::printf("%-44s %8s %11s %11s %8s %6s\n", "recherche", "lignes", "Ombrelis ms", "sqlite3 ms", "rapport", "cible");
