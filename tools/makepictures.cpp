@@ -338,6 +338,32 @@ void bouton(const QString& nom, int genre)
         p.drawLine(QPointF(3, 12), QPointF(21, 12));
         p.drawLine(QPointF(12, 3), QPointF(12, 21));
         break;
+    case 6:   // move up
+    case 7: { // move down
+        const bool haut = genre == 6;
+        p.setPen(QPen(QColor(20, 70, 140), 1.2));
+        p.setBrush(QColor(70, 140, 220));
+        const double pointe = haut ? 3 : 21, base = haut ? 12 : 12, queue = haut ? 21 : 3;
+        p.drawPolygon(QPolygonF({QPointF(12, pointe), QPointF(21, base), QPointF(15.5, base), QPointF(15.5, queue),
+                                 QPointF(8.5, queue), QPointF(8.5, base), QPointF(3, base)}));
+        break;
+    }
+    case 8: { // PDF document: a page with a folded corner and a red band
+        p.setPen(QPen(QColor(90, 90, 90), 1.2));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(15, 2), QPointF(20, 7), QPointF(20, 22), QPointF(4, 22)}));
+        p.drawPolyline(QPolygonF({QPointF(15, 2), QPointF(15, 7), QPointF(20, 7)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 30));
+        p.drawRect(QRectF(1, 11, 22, 8));
+        p.setPen(Qt::white);
+        QFont f;
+        f.setPixelSize(7);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(1, 11, 22, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+        break;
+    }
     default:  // edit
         p.setPen(QPen(QColor(40, 40, 40), 1.5));
         p.setBrush(QColor(250, 210, 80));
@@ -392,5 +418,8 @@ int main(int argc, char** argv)
     bouton(QStringLiteral("folder.png"), 3);
     bouton(QStringLiteral("edit.png"), 4);
     bouton(QStringLiteral("web.png"), 5);
+    bouton(QStringLiteral("up.png"), 6);
+    bouton(QStringLiteral("down.png"), 7);
+    bouton(QStringLiteral("pdf.png"), 8);
     return 0;
 }

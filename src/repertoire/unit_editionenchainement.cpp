@@ -82,8 +82,8 @@ TEditionenchainement::TEditionenchainement()
 
     BitBtn6 = BoutonPoussoirImage(this, QStringLiteral("BitBtn6"), QStringLiteral("delete"),
                                   QStringLiteral("Supprimer la fiche technique associée"));
-    BitBtn5 = BoutonTexte(this, QStringLiteral("BitBtn5"), QStringLiteral("PDF"));
-    BitBtn5->setToolTip(QStringLiteral("Exporter au format PDF"));
+    BitBtn5 = BoutonPoussoirImage(this, QStringLiteral("BitBtn5"), QStringLiteral("pdf"),
+                                  QStringLiteral("Exporter au format PDF"));
 
     auto* formulaire = new QGridLayout;
     formulaire->addWidget(new QLabel(QStringLiteral("Nom de l'enchainement :"), this), 0, 0);
@@ -109,10 +109,10 @@ TEditionenchainement::TEditionenchainement()
                                   QStringLiteral("Ajouter une routine"));
     BitBtn2 = BoutonPoussoirImage(this, QStringLiteral("BitBtn2"), QStringLiteral("delete"),
                                   QStringLiteral("Supprimer une routine"));
-    BitBtn4 = BoutonTexte(this, QStringLiteral("BitBtn4"), QStringLiteral("▲"));
-    BitBtn4->setToolTip(QStringLiteral("Déplacer vers le haut"));
-    BitBtn3 = BoutonTexte(this, QStringLiteral("BitBtn3"), QStringLiteral("▼"));
-    BitBtn3->setToolTip(QStringLiteral("Déplacer vers le bas"));
+    BitBtn4 = BoutonPoussoirImage(this, QStringLiteral("BitBtn4"), QStringLiteral("up"),
+                                  QStringLiteral("Déplacer vers le haut"));
+    BitBtn3 = BoutonPoussoirImage(this, QStringLiteral("BitBtn3"), QStringLiteral("down"),
+                                  QStringLiteral("Déplacer vers le bas"));
     auto* milieu = new QHBoxLayout;
     milieu->addWidget(StringGrid1, 1);
     auto* colonne = new QVBoxLayout;
