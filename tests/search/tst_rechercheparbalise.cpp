@@ -148,6 +148,38 @@ private slots:
                                       "SELECT id_dest,dest from lnk_categories WHERE id_categorie=2  ORDER by dest LIMIT 10000"));
     }
 
+    // A tag on more than 10,000 records lists the first 10,000 links by kind,
+    // equipment first: the routine that also carries it is left out, with no hint.
+    void balisePlusDeDixMille()
+    {
+        ExecuterPrincipal({
+            QStringLiteral("INSERT INTO categorie (id,nom) VALUES (5,'Foule')"),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1001 UNION ALL SELECT i+1 FROM n WHERE i<11050) "
+                           "INSERT INTO materiels (id,nom) SELECT i,'Objet '||i FROM n"),
+            QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) SELECT 5,1,id FROM materiels "
+                           "WHERE id>1000"),
+            QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (5,3,1)"),
+        });
+        int lignes = -1;
+        QStringList types;
+        QString compte;
+        dansBalises([&] {
+            choisir(Rechercheparbalise, QStringLiteral("Foule"));
+            Rechercheparbalise->Button1->click();
+            lignes = Rechercheparbalise->StringGrid4->RowCount() - 1;
+            types = Colonne(Rechercheparbalise->StringGrid4, 3);
+            compte = Rechercheparbalise->Label1->text();
+        });
+        ExecuterPrincipal({QStringLiteral("DELETE FROM lnk_categories WHERE id_categorie=5"),
+                           QStringLiteral("DELETE FROM materiels WHERE id>1000"),
+                           QStringLiteral("DELETE FROM categorie WHERE id=5")});
+        QCOMPARE(lignes, 10000);
+        types.removeDuplicates();
+        QCOMPARE(types, QStringList{"Materiel"});
+        QCOMPARE(compte, QStringLiteral("10000 résultat(s) trouvé(s)"));
+        QVERIFY(Scenario::Dialogues().isEmpty());
+    }
+
     void aucunResultat()
     {
         int lignes = -1;
