@@ -162,8 +162,6 @@ void EditeurInventaire::BrancherVisionneuses(QPushButton* fournisseur, QPushButt
 
 // ---- columns
 
-QString EditeurInventaire::NonNul(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
 QString EditeurInventaire::Drapeau(const QCheckBox* c)
 {
     return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");

@@ -126,8 +126,6 @@ protected:
                               QPushButton* emprunteur);
 
     // ---- columns
-    // A column that receives the empty text must not receive NULL.
-    static QString NonNul(const QString& s);
     static QString Drapeau(const QCheckBox* c);
     // Each box ticked exactly when its column reads "1".
     static void ChargerDrapeaux(RequeteSql& q, std::initializer_list<std::pair<const char*, QCheckBox*>> drapeaux);

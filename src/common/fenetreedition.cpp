@@ -84,9 +84,8 @@ void FenetreEdition::ChargerFiche(const QString& table, qint64 id, const std::fu
     q.Close();
 }
 
-bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdit* nom, QPushButton* valider,
-                                      FenetreListe* liste, const std::function<void(RequeteSql&)>& lier,
-                                      const std::function<void()>& apresValidation)
+bool FenetreEdition::NomEnregistrable(const QString& table, const QString& messageDoublon, qint64 id, QLineEdit* nom,
+                                      QPushButton* valider)
 {
     nom->setText(nom->text().trimmed());
     if (nom->text().isEmpty()) {
@@ -96,7 +95,7 @@ bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdi
 
     RequeteSql& q = *BaseCollection->SQLQuery1;
     q.ClearSQL();
-    const QString doublon = QStringLiteral("SELECT COUNT(*) as nb from ") + fiche.table
+    const QString doublon = QStringLiteral("SELECT COUNT(*) as nb from ") + table
                             + QStringLiteral(" WHERE nom=:nom COLLATE NOCASE");
     if (ModeCreation) {
         q.SetSQL(doublon);
@@ -109,10 +108,20 @@ bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdi
     const qint64 nb = q.ChampEntier(QStringLiteral("nb"));
     q.Close();
     if (nb != 0) {
-        MyShowError(fiche.messageDoublon);
+        MyShowError(messageDoublon);
         return false;
     }
+    return true;
+}
 
+bool FenetreEdition::EnregistrerFiche(const FicheSql& fiche, qint64 id, QLineEdit* nom, QPushButton* valider,
+                                      FenetreListe* liste, const std::function<void(RequeteSql&)>& lier,
+                                      const std::function<void()>& apresValidation)
+{
+    if (!NomEnregistrable(fiche.table, fiche.messageDoublon, id, nom, valider))
+        return false;
+
+    RequeteSql& q = *BaseCollection->SQLQuery1;
     q.ClearSQL();
     q.SetSQL(ModeCreation ? fiche.creation : fiche.modification);
     if (!ModeCreation || fiche.idEnCreation)

@@ -89,6 +89,10 @@ public:
     QPushButton* FlecheSuivante() const { return m_flecheSuivante; }
 
 protected:
+    // A column that receives the empty text must not receive NULL (a box never
+    // typed into holds a null text).
+    static QString NonNul(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
     // "Valider" and "Annuler", or "Retour" alone on a read-only record; a new
     // record cannot be validated before it has a name. Sets the window's title.
     void MontrerBoutonsDuMode(QPushButton* valider, QPushButton* annuler, const TitresFiche& titres);
@@ -108,6 +112,13 @@ protected:
     // Reads record `id` of `table` through the shared query; `remplir` copies its
     // fields. The query is left closed.
     void ChargerFiche(const QString& table, qint64 id, const std::function<void(RequeteSql&)>& remplir);
+
+    // Trims the name in `nom` and says whether a record of `table` may be stored
+    // under it: not when it is empty (`valider` greys) nor when another record of
+    // the table (any but `id` outside creation) holds it, letters A-Z in any case
+    // (`messageDoublon` is shown). The shared query is left closed.
+    bool NomEnregistrable(const QString& table, const QString& messageDoublon, qint64 id, QLineEdit* nom,
+                          QPushButton* valider);
 
     // "Valider": trims the name, refuses an empty one (the button greys) or one that
     // another record of the table holds (letters A-Z in any case), then stores the

@@ -22,6 +22,17 @@ bool OuvrirLigneSelectionnee(GrilleTexte* grille, FenetreEdition* editeur, int c
     return true;
 }
 
+bool OuvrirLigneEnConsultation(GrilleTexte* grille, FenetreEdition* editeur, int colonneCle)
+{
+    if (!grille->EnregistrementSelectionne(colonneCle))
+        return false;
+    editeur->DefinirModeConsultation();
+    editeur->SansNavigation();
+    editeur->DefinirIdFiche(grille->Cells(0, grille->Row()).toLongLong());
+    editeur->ShowModal();
+    return true;
+}
+
 void ParcourirListe(GrilleTexte* grille, FenetreEdition* editeur, int colonneCle)
 {
     ParcourirListe(grille, [grille, editeur](int ligne) { return enEdition(grille, editeur, ligne); }, colonneCle);

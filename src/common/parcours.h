@@ -1,6 +1,7 @@
 // Opening the records of a list in their editor, from the caller's side.
 //
 //   OuvrirLigneSelectionnee(StringGrid1, Editionmateriel);   // one record, no arrows
+//   OuvrirLigneEnConsultation(StringGrid1, editiontour);     // the same, read-only
 //   ParcourirListe(StringGrid1, Editionmateriel);            // edit, walking with the arrows
 //   ParcourirListe(grille, [&](int ligne) -> FenetreEdition* {  // an editor chosen per row
 //       FenetreEdition* e = editeurDeLaLigne(ligne);
@@ -34,6 +35,8 @@ using PreparerEditeur = std::function<FenetreEdition*(int ligne)>;
 // arrows; what the editor leaves in its out-flags is ignored. Returns whether
 // the editor was shown.
 bool OuvrirLigneSelectionnee(GrilleTexte* grille, FenetreEdition* editeur, int colonneCle = 1);
+// The same, read-only: the selected row's id (column 0) in consultation mode.
+bool OuvrirLigneEnConsultation(GrilleTexte* grille, FenetreEdition* editeur, int colonneCle = 1);
 
 // The walking loop in edition mode on the id of column 0.
 void ParcourirListe(GrilleTexte* grille, FenetreEdition* editeur, int colonneCle = 1);

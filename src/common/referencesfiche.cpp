@@ -65,6 +65,16 @@ void ReferencesFiche::AfficherNoms()
         r.boite->setText(NomDeReference(QString::fromUtf8(r.table), *r.id));
 }
 
+void ReferencesFiche::AfficherNomsOuOublier()
+{
+    for (const Reference& r : m_references) {
+        const QString nom = NomDeReference(QString::fromUtf8(r.table), *r.id);
+        if (nom.isEmpty())
+            *r.id = 0;
+        r.boite->setText(nom);
+    }
+}
+
 QString NomDeReference(const QString& table, qint64 id)
 {
     if (id == 0)

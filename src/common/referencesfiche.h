@@ -41,6 +41,9 @@ public:
     // Each box gets its record's name ("SELECT nom from <table> WHERE id=:id"),
     // empty for 0 or a record that no longer exists.
     void AfficherNoms();
+    // The same, and a reference whose record no longer exists is forgotten (back
+    // to 0), so that nothing is done, or titled, after a deleted record.
+    void AfficherNomsOuOublier();
 
     // What a click on `boite` does: the picker for the reference it shows.
     void Choisir(const QLineEdit* boite);

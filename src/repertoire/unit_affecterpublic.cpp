@@ -5,8 +5,8 @@
 #include "common/boutons.h"
 #include "common/garde.h"
 #include "common/groupe.h"
+#include "common/referencesfiche.h"
 #include "dialogs/omdialogs.h"
-#include "repertoire/choixenchainement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,8 +45,8 @@ TAffecterpublic::TAffecterpublic()
     boutons->addWidget(Button2);
     tout->addLayout(boutons);
 
-    m_choixEnchainement = new ChoixParClic(this, Edit1, "enchainements", &IdEnchainement, [this] { AfficherSelection(); });
-    m_choixPublic = new ChoixParClic(this, Edit2, "contacts", &IdPublic, [this] { AfficherSelection(); });
+    m_choix = new ReferencesFiche(this, {{Edit1, "enchainements", 0, &IdEnchainement}, {Edit2, "contacts", 0, &IdPublic}},
+                                  [] { return false; }, [this] { AfficherSelection(); });
     Sur(Button1, &QPushButton::clicked, this, [this] { reject(); });
     Sur(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
@@ -62,8 +62,7 @@ void TAffecterpublic::FormShow()
 
 void TAffecterpublic::AfficherSelection()
 {
-    m_choixEnchainement->Afficher();
-    m_choixPublic->Afficher();
+    m_choix->AfficherNomsOuOublier();
     Button2->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty());
 }
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class ChoixParClic;
+class ReferencesFiche;
 class QLineEdit;
 class QPushButton;
 class RequeteSql;
@@ -34,8 +34,8 @@ protected:
 
 private:
     std::unique_ptr<RequeteSql> SQLQuery1;
-    ChoixParClic* m_choixEnchainement = nullptr;
-    ChoixParClic* m_choixPublic = nullptr;
+    // The sequence (Edit1) and the contact (Edit2), each chosen by a click.
+    ReferencesFiche* m_choix = nullptr;
 };
 
 extern TAffecterpublic* Affecterpublic;

@@ -9,6 +9,7 @@
 #include "common/grille.h"
 #include "common/groupe.h"
 #include "common/outils.h"
+#include "common/parcours.h"
 #include "common/remplissage.h"
 #include "common/saisie.h"
 #include "dialogs/omdialogs.h"
@@ -30,8 +31,6 @@
 TEditionenchainement* Editionenchainement = nullptr;
 
 namespace {
-
-QString NonNul(const QString& texte) { return texte.isNull() ? QStringLiteral("") : texte; }
 
 const QString kRoutineParId = QStringLiteral(
     "SELECT routines.id as id,routines.nom as nom,routines.duree as duree,auteurs.nom as auteur from routines "
@@ -145,12 +144,7 @@ TEditionenchainement::TEditionenchainement()
 
 void TEditionenchainement::StringGrid1DblClick()
 {
-    if (!StringGrid1->EnregistrementSelectionne(1))
-        return;
-    editiontour->DefinirModeConsultation();
-    editiontour->SansNavigation();
-    editiontour->IdRoutine = StringGrid1->Cells(0, StringGrid1->Row()).toLongLong();
-    editiontour->ShowModal();
+    OuvrirLigneEnConsultation(StringGrid1, editiontour);
 }
 
 bool TEditionenchainement::ListeNonVide() const

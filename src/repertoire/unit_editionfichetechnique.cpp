@@ -38,8 +38,6 @@ namespace {
 constexpr int kLignesMusiquesMaxi = 50;   // the title row included
 
 RequeteSql& Requete() { return *BaseCollection->SQLQuery1; }
-// A text bound as the empty text, never as NULL.
-QString Texte(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 void Valider() { BaseCollection->SQLTransaction1->Commit(); }
 
 QPlainTextEdit* Memo(QWidget* parent, const QString& nom)
@@ -491,11 +489,11 @@ void TEditionfichetechnique::EnregistrerSequence()
                                 "(:titre, :visuel , :repere, :lumiere, :son , :id_fiche_technique, :ordre)"));
         q.ParamEntier(QStringLiteral(":id_fiche_technique"), IdFiche);
     }
-    q.ParamTexte(QStringLiteral(":titre"), Texte(Edit3->text()));
+    q.ParamTexte(QStringLiteral(":titre"), NonNul(Edit3->text()));
     q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
-    q.ParamTexte(QStringLiteral(":repere"), Texte(Memo3->toPlainText()));
-    q.ParamTexte(QStringLiteral(":lumiere"), Texte(Memo4->toPlainText()));
-    q.ParamTexte(QStringLiteral(":son"), Texte(Memo5->toPlainText()));
+    q.ParamTexte(QStringLiteral(":repere"), NonNul(Memo3->toPlainText()));
+    q.ParamTexte(QStringLiteral(":lumiere"), NonNul(Memo4->toPlainText()));
+    q.ParamTexte(QStringLiteral(":son"), NonNul(Memo5->toPlainText()));
     q.ParamEntier(QStringLiteral(":ordre"), NumeroSequence);
     q.ExecSQL();
     if (!SequenceEnregistree) {
@@ -524,10 +522,10 @@ void TEditionfichetechnique::EnregistrerMusiques()
             && StringGrid1->Cells(3, r).isEmpty() && StringGrid1->Cells(4, r).isEmpty())
             continue;
         // A cell never typed into is the empty text, not NULL.
-        q.ParamTexte(QStringLiteral(":artiste"), Texte(StringGrid1->Cells(1, r)));
-        q.ParamTexte(QStringLiteral(":titre"), Texte(StringGrid1->Cells(2, r)));
-        q.ParamTexte(QStringLiteral(":album"), Texte(StringGrid1->Cells(3, r)));
-        q.ParamTexte(QStringLiteral(":duree"), Texte(StringGrid1->Cells(4, r)));
+        q.ParamTexte(QStringLiteral(":artiste"), NonNul(StringGrid1->Cells(1, r)));
+        q.ParamTexte(QStringLiteral(":titre"), NonNul(StringGrid1->Cells(2, r)));
+        q.ParamTexte(QStringLiteral(":album"), NonNul(StringGrid1->Cells(3, r)));
+        q.ParamTexte(QStringLiteral(":duree"), NonNul(StringGrid1->Cells(4, r)));
         q.ParamEntier(QStringLiteral(":id_fiche_technique"), IdFiche);
         q.ExecSQL();
         Valider();
@@ -545,25 +543,14 @@ int TEditionfichetechnique::TypeNumero() const
     return 1;
 }
 
+// The sheet's own row, under its name trimmed; false when nothing was written
+// (no name left, or the name of another sheet). Nothing is closed or refreshed.
 bool TEditionfichetechnique::EnregistrerFiche()
 {
-    RequeteSql& q = Requete();
-    q.Close();
-    if (ModeCreation) {
-        q.SetSQL(QStringLiteral("SELECT COUNT(*) as nb from fiches_techniques WHERE nom=:nom COLLATE NOCASE"));
-    } else {
-        q.SetSQL(QStringLiteral(
-            "SELECT COUNT(*) as nb from fiches_techniques WHERE nom=:nom COLLATE NOCASE AND id<>:id"));
-        q.ParamEntier(QStringLiteral(":id"), IdFiche);
-    }
-    q.ParamTexte(QStringLiteral(":nom"), Edit1->text());
-    q.Open();
-    const qint64 doublons = q.ChampEntier(QStringLiteral("nb"));
-    q.Close();
-    if (doublons > 0) {
-        MyShowError(QStringLiteral("Une fiche portant ce nom existe déjà !"));
+    if (!NomEnregistrable(QStringLiteral("fiches_techniques"), QStringLiteral("Une fiche portant ce nom existe déjà !"),
+                          IdFiche, Edit1, Button1))
         return false;
-    }
+    RequeteSql& q = Requete();
     if (ModeCreation)
         q.SetSQL(QStringLiteral("INSERT INTO fiches_techniques (id, nom, remarques, contraintes, temps_installation, "
                                 "temps_desinstallation, duree_numero, type_numero,demarrage) VALUES (:id, :nom, "
@@ -575,13 +562,13 @@ bool TEditionfichetechnique::EnregistrerFiche()
                                 "duree_numero=:duree_numero, type_numero=:type_numero,demarrage=:demarrage WHERE id=:id"));
     q.ParamEntier(QStringLiteral(":id"), IdFiche);
     q.ParamTexte(QStringLiteral(":nom"), Edit1->text());
-    q.ParamTexte(QStringLiteral(":remarques"), Texte(Memo1->toPlainText()));
-    q.ParamTexte(QStringLiteral(":contraintes"), Texte(Memo2->toPlainText()));
+    q.ParamTexte(QStringLiteral(":remarques"), NonNul(Memo1->toPlainText()));
+    q.ParamTexte(QStringLiteral(":contraintes"), NonNul(Memo2->toPlainText()));
     q.ParamTexte(QStringLiteral(":temps_installation"), DateTimePicker1->ValeurAEcrire());
     q.ParamTexte(QStringLiteral(":temps_desinstallation"), DateTimePicker2->ValeurAEcrire());
     q.ParamTexte(QStringLiteral(":duree_numero"), DateTimePicker3->ValeurAEcrire());
     q.ParamEntier(QStringLiteral(":type_numero"), TypeNumero());
-    q.ParamTexte(QStringLiteral(":demarrage"), Texte(Edit2->text()));
+    q.ParamTexte(QStringLiteral(":demarrage"), NonNul(Edit2->text()));
     q.ExecSQL();
     q.Close();
     Valider();
@@ -594,11 +581,6 @@ bool TEditionfichetechnique::EnregistrerFiche()
 
 void TEditionfichetechnique::Button1Click()
 {
-    Edit1->setText(Edit1->text().trimmed());
-    if (Edit1->text().isEmpty()) {
-        Button1->setEnabled(false);
-        return;
-    }
     if (!EnregistrerFiche())
         return;
     EnregistrerMusiques();
@@ -650,15 +632,7 @@ void TEditionfichetechnique::Button5Click()
 void TEditionfichetechnique::Button3Click()
 {
     EnregistrerSequence();
-    SequenceEnregistree = false;
-    ++NbSequences;
-    NumeroSequence = NbSequences;
-    ViderSequence();
-    Image1->MontrerPlaceholder();
-    MettreAJourLabel();
-    Button1->setEnabled(false);
-    Button4->setEnabled(false);
-    Button5->setEnabled(false);
+    CommencerSequence(NbSequences + 1);
 }
 
 void TEditionfichetechnique::Button7Click()
@@ -678,9 +652,16 @@ void TEditionfichetechnique::Button7Click()
         if (!fait)
             return;
     }
+    CommencerSequence(NumeroSequence + 1);
+}
+
+// A new, empty cue shown at number `numero` (counted in NbSequences, not stored
+// yet); the sheet cannot be saved nor the cue left until it has a name.
+void TEditionfichetechnique::CommencerSequence(int numero)
+{
     SequenceEnregistree = false;
     ++NbSequences;
-    ++NumeroSequence;
+    NumeroSequence = numero;
     ViderSequence();
     Image1->MontrerPlaceholder();
     MettreAJourLabel();
@@ -752,11 +733,6 @@ void TEditionfichetechnique::Button6Click()
         ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
     if (fichier.isEmpty())
         return;
-    Edit1->setText(Edit1->text().trimmed());
-    if (Edit1->text().isEmpty()) {
-        Button1->setEnabled(false);
-        return;
-    }
     if (!EnregistrerFiche())
         return;
     EnregistrerSequence();

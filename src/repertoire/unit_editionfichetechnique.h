@@ -89,8 +89,8 @@ private:
     void EnregistrerMusiques();
     void AfficherSequence();
     void ChargerContenuFiche();
-    void Renumeroter();
     void ViderSequence();
+    void CommencerSequence(int numero);
     void MettreAJourLabel();
     void ReglerBoutonsSequence();
     void ReglerValidation();

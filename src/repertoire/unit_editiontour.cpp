@@ -73,8 +73,6 @@ const QString kVideos = QStringLiteral(
 const QString kDocuments = QStringLiteral("*.DOC;*.DOCX;*.XLS;*.XLSX;*.TXT;*.PDF;*.EPUB;*.MOBI;*.RTF;*.AZW;*.ODT;*.ODS");
 const QString kTous = QStringLiteral("|Tous les fichiers|*");
 
-// An empty text is stored as the empty text, never as NULL.
-QString texte(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 bool EstAdresseWeb(const QString& t)
 {
@@ -575,12 +573,12 @@ void Teditiontour::Button1Click()
                 q.ParamTexte(u':' + QString::fromUtf8(kColonnesCases[i]),
                              m_cases[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
             for (int i = 0; i < m_memos.size(); ++i)
-                q.ParamTexte(u':' + QString::fromUtf8(kColonnesMemos[i]), texte(m_memos[i]->toPlainText()));
-            q.ParamTexte(QStringLiteral(":nom_fichier"), texte(NomFichier.ValeurNomFichier));
-            q.ParamTexte(QStringLiteral(":fiche_technique"), texte(FicheTechnique.ValeurNomFichier));
-            q.ParamTexte(QStringLiteral(":bande_son"), texte(BandeSon.ValeurNomFichier));
-            q.ParamTexte(QStringLiteral(":demo"), texte(Demo.ValeurNomFichier));
-            q.ParamTexte(QStringLiteral(":url"), texte(Edit5->text()));
+                q.ParamTexte(u':' + QString::fromUtf8(kColonnesMemos[i]), NonNul(m_memos[i]->toPlainText()));
+            q.ParamTexte(QStringLiteral(":nom_fichier"), NonNul(NomFichier.ValeurNomFichier));
+            q.ParamTexte(QStringLiteral(":fiche_technique"), NonNul(FicheTechnique.ValeurNomFichier));
+            q.ParamTexte(QStringLiteral(":bande_son"), NonNul(BandeSon.ValeurNomFichier));
+            q.ParamTexte(QStringLiteral(":demo"), NonNul(Demo.ValeurNomFichier));
+            q.ParamTexte(QStringLiteral(":url"), NonNul(Edit5->text()));
             q.ParamTexte(QStringLiteral(":duree"), DateTimePicker1->ValeurAEcrire());
             q.ParamEntier(QStringLiteral(":evaluation"), TrackBar1->value());
             q.ParamEntier(QStringLiteral(":difficulte"), TrackBar2->value());

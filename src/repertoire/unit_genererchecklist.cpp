@@ -7,8 +7,8 @@
 #include "common/garde.h"
 #include "common/outils.h"
 #include "common/rapportpdf.h"
+#include "common/referencesfiche.h"
 #include "dialogs/omdialogs.h"
-#include "repertoire/choixenchainement.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -116,7 +116,8 @@ TGenererchecklist::TGenererchecklist()
     boutons->addWidget(Button2);
     tout->addLayout(boutons);
 
-    m_choix = new ChoixParClic(this, Edit1, "enchainements", &IdEnchainement, [this] { AfficherSelection(); });
+    m_choix = new ReferencesFiche(this, {{Edit1, "enchainements", 0, &IdEnchainement}}, [] { return false; },
+                                  [this] { AfficherSelection(); });
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Sur(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
@@ -125,7 +126,7 @@ void TGenererchecklist::FormShow() { AfficherSelection(); }
 
 void TGenererchecklist::AfficherSelection()
 {
-    m_choix->Afficher();
+    m_choix->AfficherNomsOuOublier();
     Button2->setEnabled(!Edit1->text().isEmpty());
 }
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-class ChoixParClic;
+class ReferencesFiche;
 class QLineEdit;
 class QPushButton;
 
@@ -37,7 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    ChoixParClic* m_choix = nullptr;
+    ReferencesFiche* m_choix = nullptr;   // the sequence (Edit1), chosen by a click
 };
 
 extern TGenererchecklist* Genererchecklist;

@@ -5,8 +5,9 @@
 #include "common/boutons.h"
 #include "common/garde.h"
 #include "common/grille.h"
+#include "common/parcours.h"
+#include "common/referencesfiche.h"
 #include "common/remplissage.h"
-#include "repertoire/choixenchainement.h"
 #include "repertoire/unit_editiontour.h"
 
 #include <QGridLayout>
@@ -58,8 +59,8 @@ TTesterenchainement::TTesterenchainement()
     bas->addWidget(Button2);
     tout->addLayout(bas);
 
-    m_choixEnchainement = new ChoixParClic(this, Edit1, "enchainements", &IdEnchainement, [this] { AfficherSelection(); });
-    m_choixPublic = new ChoixParClic(this, Edit2, "contacts", &IdPublic, [this] { AfficherSelection(); });
+    m_choix = new ReferencesFiche(this, {{Edit1, "enchainements", 0, &IdEnchainement}, {Edit2, "contacts", 0, &IdPublic}},
+                                  [] { return false; }, [this] { AfficherSelection(); });
     Sur(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Sur(Button2, &QPushButton::clicked, this, [this] { reject(); });
     Sur(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -75,8 +76,7 @@ void TTesterenchainement::FormShow()
 
 void TTesterenchainement::AfficherSelection()
 {
-    m_choixEnchainement->Afficher();
-    m_choixPublic->Afficher();
+    m_choix->AfficherNomsOuOublier();
     Button1->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty());
 }
 
@@ -114,10 +114,5 @@ void TTesterenchainement::Button3Click()
 
 void TTesterenchainement::StringGrid1DblClick()
 {
-    if (!StringGrid1->EnregistrementSelectionne(1))
-        return;
-    editiontour->DefinirModeConsultation();
-    editiontour->SansNavigation();
-    editiontour->IdRoutine = StringGrid1->Cells(0, StringGrid1->Row()).toLongLong();
-    editiontour->ShowModal();
+    OuvrirLigneEnConsultation(StringGrid1, editiontour);
 }

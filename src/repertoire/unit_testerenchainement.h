@@ -4,7 +4,7 @@
 
 #include "common/fenetre.h"
 
-class ChoixParClic;
+class ReferencesFiche;
 class GrilleTexte;
 class QLineEdit;
 class QPushButton;
@@ -34,8 +34,8 @@ protected:
     void FormShow() override;
 
 private:
-    ChoixParClic* m_choixEnchainement = nullptr;
-    ChoixParClic* m_choixPublic = nullptr;
+    // The sequence (Edit1) and the contact (Edit2), each chosen by a click.
+    ReferencesFiche* m_choix = nullptr;
 };
 
 extern TTesterenchainement* Testerenchainement;

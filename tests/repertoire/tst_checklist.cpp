@@ -21,8 +21,7 @@ namespace {
 
 void choisir(const QString& nom)
 {
-    DansProchainDialogue(recherchesql, [nom] { ChoisirDansSelecteur(nom); });
-    QTest::mouseClick(Genererchecklist->Edit1, Qt::LeftButton);
+    Choisir([] { QTest::mouseClick(Genererchecklist->Edit1, Qt::LeftButton); }, nom);
 }
 
 // Chooses `nom` (unless empty) and generates into `pdf`; runs `ensuite` in the window afterwards if it is still open.

@@ -49,17 +49,12 @@ void creer(std::function<void()> f)
 // chosen for an empty name: the picker is left).
 void choisir(QWidget* declencheur, const QString& nom, bool clic = true)
 {
-    DansProchainDialogue(recherchesql, [nom] {
-        if (nom.isEmpty()) {
-            recherchesql->reject();
-            return;
-        }
-        ChoisirDansSelecteur(nom);
-    });
-    if (clic)
-        qobject_cast<QPushButton*>(declencheur)->click();
-    else
-        QTest::mouseClick(declencheur, Qt::LeftButton);
+    Choisir([declencheur, clic] {
+        if (clic)
+            qobject_cast<QPushButton*>(declencheur)->click();
+        else
+            QTest::mouseClick(declencheur, Qt::LeftButton);
+    }, nom);
 }
 
 QString routinesDe(qint64 id)
@@ -69,12 +64,6 @@ QString routinesDe(qint64 id)
                                                 "ORDER BY position)")
                                      .arg(id))
         .toString();
-}
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -354,7 +343,7 @@ private slots:
             Scenario::CheminSuivant(pdf);
             ed()->BitBtn5->click();
         });
-        QVERIFY(lire(pdf).startsWith("%PDF"));
+        QVERIFY(LireOctets(pdf).startsWith("%PDF"));
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Fiche technique générée !"));
     }
 
@@ -397,7 +386,7 @@ private slots:
             Scenario::CheminSuivant(csv);
             ed()->Button3->click();
         });
-        QCOMPARE(lire(csv), attendu);
+        QCOMPARE(LireOctets(csv), attendu);
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Export CSV effectué"));
         // A folder that does not exist: the error, and no success note.
         const QString manquant = chemin(QStringLiteral("absent/x.csv"));

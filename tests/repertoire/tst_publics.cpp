@@ -23,14 +23,7 @@ QString fichier() { return FormPrincipal->FichierCollection; }
 // without a choice for an empty name).
 void choisir(QLineEdit* boite, const QString& nom)
 {
-    DansProchainDialogue(recherchesql, [nom] {
-        if (nom.isEmpty()) {
-            recherchesql->reject();
-            return;
-        }
-        ChoisirDansSelecteur(nom);
-    });
-    QTest::mouseClick(boite, Qt::LeftButton);
+    Choisir([boite] { QTest::mouseClick(boite, Qt::LeftButton); }, nom);
 }
 
 void dansTesteur(const std::function<void()>& f)

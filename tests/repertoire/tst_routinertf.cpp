@@ -17,12 +17,6 @@
 using namespace Soutien;
 
 namespace {
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QByteArray kDebut = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1036{\\fonttbl{\\f0\\fnil\\fcharset0 "
                           "Arial;}{\\f1\\fnil\\fcharset0 Calibri;}}\r\n\\viewkind4\\uc1 \r\n";
 } // namespace
@@ -116,7 +110,7 @@ private slots:
         QVERIFY(erreur.contains(manquant));
         QCOMPARE(note, QStringLiteral("Export du fichier effectué"));
         QVERIFY(!QFile::exists(manquant));
-        const QByteArray octets = lire(rtf);
+        const QByteArray octets = LireOctets(rtf);
         QVERIFY(octets.startsWith(kDebut + "\\pard\\sa200\\sl276\\slmult1\\qc\\b\\fs32\\lang12 Anneaux\\par\r\n"));
         QVERIFY(octets.contains("\\b0Vu \\'e0 l'\\'e9cran\\par\r\n"));
         QVERIFY(!octets.contains("D'apr"));

@@ -131,7 +131,12 @@ void ChoisirDansSelecteur(const QString& nom, SelecteurEnregistrement* selecteur
 
 void Choisir(const std::function<void()>& ouvrir, const QString& nom)
 {
-    DansDialogue(recherchesql, [nom] { ChoisirDansSelecteur(nom); }, ouvrir);
+    DansDialogue(recherchesql, [nom] {
+        if (nom.isEmpty())
+            recherchesql->reject();
+        else
+            ChoisirDansSelecteur(nom);
+    }, ouvrir);
 }
 
 void Taper(QWidget* w, const QString& texte)

@@ -52,7 +52,8 @@ void DoubleCliquer(GrilleTexte* g, int ligne);
 // In the record picker that shows (the general one unless `selecteur` is given):
 // selects the row whose name (column 1) is `nom`, if any, and chooses it.
 void ChoisirDansSelecteur(const QString& nom, SelecteurEnregistrement* selecteur = nullptr);
-// Picks `nom` in the record picker that `ouvrir` opens.
+// Picks `nom` in the record picker that `ouvrir` opens; for an empty name the
+// picker is left without a choice.
 void Choisir(const std::function<void()>& ouvrir, const QString& nom);
 
 // Key presses carrying their text, one character at a time: the test keyboard

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -121,6 +122,12 @@ QVariant LireValeur(const QString& fichier, const QString& sql)
 {
     const QList<QVariantList> l = Lire(fichier, sql);
     return l.isEmpty() || l.first().isEmpty() ? QVariant() : l.first().first();
+}
+
+QByteArray LireOctets(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void Ecrire(const QString& fichier, const QStringList& instructions)

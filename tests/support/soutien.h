@@ -3,6 +3,7 @@
 // the collection file.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ void Declencher(const QString& item);
 QList<QVariantList> Lire(const QString& fichier, const QString& sql);
 QVariant LireValeur(const QString& fichier, const QString& sql);
 void Ecrire(const QString& fichier, const QStringList& instructions);   // a closed file
+// The bytes of a file the program wrote; empty when it cannot be read.
+QByteArray LireOctets(const QString& chemin);
 // Runs statements on the main window's own connection and commits them (an open collection).
 void ExecuterPrincipal(const QStringList& instructions);
 
