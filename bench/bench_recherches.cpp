@@ -229,7 +229,7 @@ int main(int argc, char** argv)
         programme();   // once unmeasured: the first run also warms the file's pages
         const std::vector<double> m = Banc::Alterner(repetitions, {
             [&] { return Banc::Chrono(programme); },
-            [&] { return Banc::OutilSqlite3(fichier, QStringLiteral(".read ") + chemin); },
+            [&] { return Banc::OutilSqlite3Script(fichier, chemin); },
         });
         const double mp = m[0], mo = m[1];
         const double rapport = mo > 0 ? mp / mo : 0;

@@ -487,8 +487,6 @@ void ModeleGrille::FinMiseAJour()
     }
 }
 
-// ---------------------------------------------------------------- GrilleTexte
-
 // ---------------------------------------------------------------- DelegueCellules
 
 // The grid's editors: its own text editor, or a widget that the window keeps for

@@ -62,13 +62,21 @@ QString FenetreRecherche::TexteType(int dest)
     }
 }
 
+namespace {
+void Vider(GrilleTexte* g)
+{
+    g->Vider();
+    g->SetRowCount(1);
+}
+} // namespace
+
 void FenetreRecherche::ViderGrilles()
 {
-    for (GrilleTexte* g : findChildren<GrilleTexte*>()) {
-        g->Vider();
-        g->SetRowCount(1);
-    }
+    for (GrilleTexte* g : findChildren<GrilleTexte*>())
+        Vider(g);
 }
+
+void FenetreRecherche::ViderResultats() { Vider(StringGrid4); }
 
 QString FenetreRecherche::NomAuteur(qint64 idAuteur)
 {

@@ -46,6 +46,8 @@ protected:
 
     // Every string grid of the window emptied (cells cleared, title row only).
     void ViderGrilles();
+    // The result grid alone emptied the same way, before a new search fills it.
+    void ViderResultats();
 
     // Appends the record `id` of kind `dest` (1 equipment, 2 documentation,
     // 3 routine) with its name, its author (documents and routines) and its type

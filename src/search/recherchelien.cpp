@@ -80,8 +80,7 @@ void RechercheParLien::Button1Click()
 {
     if (!StringGrid1->EnregistrementSelectionne(0))
         return;
-    StringGrid4->Vider();
-    StringGrid4->SetRowCount(1);
+    ViderResultats();
 
     RequeteSql* q = BaseCollection->SQLQuery1;
     q->Close();

@@ -349,8 +349,7 @@ void TRechercheavancee::Button1Click()
 {
     // A cell still being typed into is part of the search.
     StringGrid1->ValiderSaisie();
-    StringGrid4->Vider();
-    StringGrid4->SetRowCount(1);
+    ViderResultats();
     const QList<InstructionPasse> instructions = Instructions();
     int n = 0;
     {

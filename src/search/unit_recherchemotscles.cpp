@@ -123,8 +123,7 @@ void TRecherchemotscles::Button1Click()
 {
     if (!StringGrid1->EnregistrementSelectionne(0))
         return;
-    StringGrid4->Vider();
-    StringGrid4->SetRowCount(1);
+    ViderResultats();
     int n = 0;
     for (int passe = 0; passe < 4; ++passe) {
         AjoutLignesGrille ajout(StringGrid4);

@@ -41,13 +41,7 @@ void cliquerAuteur(const std::function<void()>& dansSelecteur)
 // Chooses the author `nom` in the picker opened by a click on the author box.
 void choisir(const QString& nom)
 {
-    cliquerAuteur([nom] {
-        GrilleTexte* g = recherchesql->StringGrid1;
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(1, r) == nom)
-                g->SetRow(r);
-        recherchesql->Button2->click();
-    });
+    cliquerAuteur([nom] { ChoisirDansSelecteur(nom); });
 }
 
 // The result rows as "id|Nom|Type", in the grid's order.
@@ -122,11 +116,7 @@ private slots:
                 requete = recherchesql->RequeteRecherche;
                 // No add button in this picker.
                 QVERIFY(!recherchesql->BitBtn1->isVisible());
-                GrilleTexte* g = recherchesql->StringGrid1;
-                for (int r = 1; r < g->RowCount(); ++r)
-                    if (g->Cells(1, r) == auteur)
-                        g->SetRow(r);
-                recherchesql->Button2->click();
+                ChoisirDansSelecteur(auteur);
             });
             nom = Rechercheparauteur->Edit6->text();
             Rechercheparauteur->Button1->click();

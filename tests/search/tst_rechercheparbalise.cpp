@@ -39,16 +39,7 @@ void dansBalises(const std::function<void()>& f)
 // Adds the entry `nom` to the chosen list through the record picker.
 void choisir(RechercheParLien* w, const QString& nom)
 {
-    DansDialogue(
-        recherchesql,
-        [nom] {
-            GrilleTexte* g = recherchesql->StringGrid1;
-            for (int r = 1; r < g->RowCount(); ++r)
-                if (g->Cells(1, r) == nom)
-                    g->SetRow(r);
-            recherchesql->Button2->click();
-        },
-        [w] { w->BitBtn1->click(); });
+    Choisir([w] { w->BitBtn1->click(); }, nom);
 }
 
 // The result rows as "Nom|Auteur|Type", each kind's rows sorted by name.
