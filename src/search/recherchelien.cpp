@@ -3,7 +3,7 @@
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
-#include "common/outils.h"
+#include "common/grilleliens.h"
 #include "common/remplissage.h"
 #include "dialogs/omdialogs.h"
 #include "reference/unit_recherchesql.h"
@@ -59,9 +59,7 @@ void RechercheParLien::BitBtn1Click()
 
 void RechercheParLien::BitBtn2Click()
 {
-    if (!StringGrid1->EnregistrementSelectionne(1))
-        return;
-    SupprimerLigneGrille(StringGrid1, StringGrid1->Row());
+    RetirerLien(StringGrid1);
 }
 
 QString RechercheParLien::InstructionLiens() const
