@@ -155,15 +155,12 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     QString fichier;
     int repetitions = 0;
-    if (!Banc::Arguments(argc, argv, "ombrelis_bench_enchainements FICHIER [REPETITIONS [CONTACTS]]", fichier,
-                         repetitions, 5))
+    Banc::Plancher plancher;
+    if (!Banc::Demarrer(argc, argv, "ombrelis_bench_enchainements FICHIER [REPETITIONS [CONTACTS]]", 5, fichier,
+                        repetitions, plancher))
         return 2;
     int contacts = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5000);
-    Banc::Plancher plancher(fichier);
-    if (!plancher.Ouvert())
-        return 2;
     QTemporaryDir dossier;
-    Banc::DemarrerSur(fichier);
     Scenario::Activer();   // the note "Affectation effectuée !" answers at once
     const qint64 idEnchainement = CreerEnchainement();
     // The audience and one contact more, all of them in the collection.

@@ -45,14 +45,11 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     QString fichier;
     int repetitions = 0;
-    if (!Banc::Arguments(argc, argv, "ombrelis_bench_fenetres FICHIER [REPETITIONS [FILTRE]]", fichier, repetitions,
-                         7))
+    Banc::Plancher plancher;
+    if (!Banc::Demarrer(argc, argv, "ombrelis_bench_fenetres FICHIER [REPETITIONS [FILTRE]]", 7, fichier, repetitions,
+                        plancher))
         return 2;
     const QString filtre = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    Banc::Plancher plancher(fichier);
-    if (!plancher.Ouvert())
-        return 2;
-    Banc::DemarrerSur(fichier);
     FormPrincipal->show();
     QApplication::processEvents();
 

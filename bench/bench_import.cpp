@@ -135,6 +135,12 @@ qint64 MaxId(const QString& table) { return Banc::Entier(QStringLiteral("SELECT 
 
 qint64 Compter(const QString& table) { return Banc::Entier(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 
+// The records an import adds to: equipment, documentation and routines.
+qint64 Enregistrements()
+{
+    return Compter(QStringLiteral("materiels")) + Compter(QStringLiteral("medias")) + Compter(QStringLiteral("routines"));
+}
+
 void Restaurer(const Bornes& b)
 {
     ConnexionSql& c = *BaseCollection->SQLite3Connection1;
@@ -181,8 +187,7 @@ int main(int argc, char** argv)
     Scenario::Activer();
     Bornes bornes{MaxId(QStringLiteral("materiels")), MaxId(QStringLiteral("medias")),
                   MaxId(QStringLiteral("routines")), MaxId(QStringLiteral("auteurs"))};
-    const qint64 avant = Compter(QStringLiteral("materiels")) + Compter(QStringLiteral("medias"))
-        + Compter(QStringLiteral("routines"));
+    const qint64 avant = Enregistrements();
     BaseCollection->SQLTransaction1->Commit();
     std::printf("Collection : %lld matériels, documents et routines ; fichier d'échange : %d enregistrements, %.1f Mo\n",
                 avant, n, donnees.xml.size() / 1e6);
@@ -201,8 +206,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         tImport.push_back(c.nsecsElapsed() / 1e6);
         tLecture.push_back(lecture);
-        const qint64 ajoutes = Compter(QStringLiteral("materiels")) + Compter(QStringLiteral("medias"))
-            + Compter(QStringLiteral("routines")) - avant;
+        const qint64 ajoutes = Enregistrements() - avant;
         BaseCollection->SQLTransaction1->Commit();
         correct = correct && ajoutes == n && Scenario::Dialogues().isEmpty();
         Import->Memo1->clear();
@@ -212,8 +216,7 @@ int main(int argc, char** argv)
         const double outil = Banc::OutilSqlite3Script(fichier, script);
         tSqlite.push_back(outil);
         ConnecterFichier(fichier);
-        const qint64 ajoutesSqlite = Compter(QStringLiteral("materiels")) + Compter(QStringLiteral("medias"))
-            + Compter(QStringLiteral("routines")) - avant;
+        const qint64 ajoutesSqlite = Enregistrements() - avant;
         correct = correct && ajoutesSqlite == n && outil >= 0;
         Restaurer(bornes);
         std::printf("  passage %d : import %.0f ms (dont lecture %.0f ms), sqlite3 %.0f ms\n", r + 1, tImport.back(),

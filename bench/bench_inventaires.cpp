@@ -58,12 +58,10 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     QString fichier;
     int repetitions = 0;
-    if (!Banc::Arguments(argc, argv, "ombrelis_bench_inventaires FICHIER [REPETITIONS]", fichier, repetitions, 7))
+    Banc::Plancher plancher;
+    if (!Banc::Demarrer(argc, argv, "ombrelis_bench_inventaires FICHIER [REPETITIONS]", 7, fichier, repetitions,
+                        plancher))
         return 2;
-    Banc::Plancher plancher(fichier);
-    if (!plancher.Ouvert())
-        return 2;
-    Banc::DemarrerSur(fichier);
 
     const QString materiels = QStringLiteral("SELECT id,nom,designation,isImport from materiels");
     const QString filtreMateriels = QStringLiteral(" WHERE (nom LIKE :clausewhere) OR (designation LIKE :clausewhere) ");

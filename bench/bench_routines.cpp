@@ -29,12 +29,9 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     QString fichier;
     int repetitions = 0;
-    if (!Banc::Arguments(argc, argv, "ombrelis_bench_routines FICHIER [REPETITIONS]", fichier, repetitions, 7))
+    Banc::Plancher plancher;
+    if (!Banc::Demarrer(argc, argv, "ombrelis_bench_routines FICHIER [REPETITIONS]", 7, fichier, repetitions, plancher))
         return 2;
-    Banc::Plancher plancher(fichier);
-    if (!plancher.Ouvert())
-        return 2;
-    Banc::DemarrerSur(fichier);
 
     const auto remplir = [] { Gestionroutines->RemplirGrille(); };
     const auto lignes = [] { return long(Gestionroutines->StringGrid1->RowCount() - 1); };

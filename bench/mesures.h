@@ -55,17 +55,21 @@ inline long RssKo()
 // A connection of its own on the collection file, for the floor.
 class Plancher {
 public:
-    explicit Plancher(const QString& fichier)
+    Plancher() = default;
+    explicit Plancher(const QString& fichier) { Ouvrir(fichier); }
+    ~Plancher() { sqlite3_close(m_db); }
+    Plancher(const Plancher&) = delete;
+    Plancher& operator=(const Plancher&) = delete;
+    // Opens `fichier` read-only (once); false, the reason written, on failure.
+    bool Ouvrir(const QString& fichier)
     {
         if (sqlite3_open_v2(fichier.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "plancher : %s\n", sqlite3_errmsg(m_db));
             sqlite3_close(m_db);
             m_db = nullptr;
         }
+        return Ouvert();
     }
-    ~Plancher() { sqlite3_close(m_db); }
-    Plancher(const Plancher&) = delete;
-    Plancher& operator=(const Plancher&) = delete;
     bool Ouvert() const { return m_db != nullptr; }
 
     // Prepares `sql`, steps every row, reads every column as text, finalizes.

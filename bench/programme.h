@@ -2,6 +2,8 @@
 // at start, and a collection connected as opening one connects it.
 #pragma once
 
+#include "mesures.h"
+
 #include "app/fenetres.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
@@ -42,6 +44,18 @@ inline bool Arguments(int argc, char** argv, const char* usage, QString& fichier
     }
     fichier = QString::fromLocal8Bit(argv[1]);
     repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : parDefaut);
+    return true;
+}
+
+// The start of a benchmark on a generated collection: the command line read as
+// Arguments reads it, the floor's own connection opened on the file, then the
+// program started on it. False when the arguments or the file are missing.
+inline bool Demarrer(int argc, char** argv, const char* usage, int parDefaut, QString& fichier, int& repetitions,
+                     Plancher& plancher)
+{
+    if (!Arguments(argc, argv, usage, fichier, repetitions, parDefaut) || !plancher.Ouvrir(fichier))
+        return false;
+    DemarrerSur(fichier);
     return true;
 }
 

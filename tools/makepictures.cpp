@@ -343,7 +343,7 @@ void bouton(const QString& nom, int genre)
         const bool haut = genre == 6;
         p.setPen(QPen(QColor(20, 70, 140), 1.2));
         p.setBrush(QColor(70, 140, 220));
-        const double pointe = haut ? 3 : 21, base = haut ? 12 : 12, queue = haut ? 21 : 3;
+        const double pointe = haut ? 3 : 21, base = 12, queue = haut ? 21 : 3;
         p.drawPolygon(QPolygonF({QPointF(12, pointe), QPointF(21, base), QPointF(15.5, base), QPointF(15.5, queue),
                                  QPointF(8.5, queue), QPointF(8.5, base), QPointF(3, base)}));
         break;

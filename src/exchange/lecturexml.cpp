@@ -13,6 +13,14 @@
 
 namespace {
 
+// The level of a record's fields (the root is 1): deeper elements only add their text.
+constexpr int kNiveauChamp = 3;
+
+[[noreturn]] void RefuserHorsLimites()
+{
+    throw std::runtime_error("Le fichier imbrique trop profondément ses éléments ou leur donne trop d'attributs.");
+}
+
 bool Commence(const QByteArray& o, qsizetype i, const char* motif)
 {
     const qsizetype n = qsizetype(std::strlen(motif));
@@ -158,7 +166,6 @@ NoeudXML LireDocumentXMLGeneral(const QByteArray& octets)
     NoeudXML racine;
     // The open nodes from the root down to the field level; what lies deeper only adds text to its field.
     QList<NoeudXML*> ouverts;
-    constexpr int kNiveauChamp = 3;
     int profondeur = 0;
 
     while (!lecteur.atEnd()) {
@@ -167,7 +174,7 @@ NoeudXML LireDocumentXMLGeneral(const QByteArray& octets)
             ++profondeur;
             // Entities can produce elements that the byte scan did not see.
             if (profondeur > kProfondeurMaxXML || lecteur.attributes().size() > kAttributsMaxXML)
-                throw std::runtime_error("Le fichier imbrique trop profondément ses éléments ou leur donne trop d'attributs.");
+                RefuserHorsLimites();
             const auto& nom = noms(lecteur.qualifiedName());
             if (profondeur == 1) {
                 racine.nom = nom.first;
@@ -544,7 +551,6 @@ private:
         return true;
     }
 
-    static constexpr int kNiveauChamp = 3;
     const char* m_d;
     qsizetype m_n;
     qsizetype m_i = 0;
@@ -568,7 +574,7 @@ bool LireDocumentXMLSimple(const QByteArray& octets, NoeudXML& racine)
 NoeudXML LireDocumentXML(const QByteArray& octets)
 {
     if (!XMLDansLesLimites(octets))
-        throw std::runtime_error("Le fichier imbrique trop profondément ses éléments ou leur donne trop d'attributs.");
+        RefuserHorsLimites();
     NoeudXML racine;
     if (LireDocumentXMLSimple(octets, racine))
         return racine;

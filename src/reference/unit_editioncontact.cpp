@@ -283,11 +283,6 @@ void Teditioncontact::OuvrirRoutineEnConsultation(qint64 idRoutine)
     editiontour->SansNavigation();
     editiontour->IdRoutine = idRoutine;
     editiontour->DepuisContact = true;
-    try {
-        editiontour->ShowModal();
-    } catch (...) {
-        editiontour->DepuisContact = false;
-        throw;
-    }
-    editiontour->DepuisContact = false;
+    const auto retour = qScopeGuard([] { editiontour->DepuisContact = false; });
+    editiontour->ShowModal();
 }

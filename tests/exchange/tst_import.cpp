@@ -650,7 +650,6 @@ private slots:
             QStringList r;
             for (const QString& nom : noms)
                 r << QString::number(rechercher(nom));
-            QList<QVariantList> lignes;
             RequeteSql& q = *BaseCollection->SQLQuery1;
             q.SetSQL(sql);
             q.Open();
