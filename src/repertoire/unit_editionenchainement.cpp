@@ -10,6 +10,7 @@
 #include "common/groupe.h"
 #include "common/outils.h"
 #include "common/parcours.h"
+#include "common/referencesfiche.h"
 #include "common/remplissage.h"
 #include "common/saisie.h"
 #include "dialogs/omdialogs.h"
@@ -17,6 +18,7 @@
 #include "repertoire/fichetechniquepdf.h"
 #include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionenchainements.h"
+#include "repertoire/unit_gestionfichestechniques.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -199,17 +201,7 @@ void TEditionenchainement::FormShow()
 
 void TEditionenchainement::AfficherNomFiche()
 {
-    if (IdFiche < 1) {
-        Edit4->clear();
-        return;
-    }
-    RequeteSql& q = *BaseCollection->SQLQuery1;
-    q.ClearSQL();
-    q.SetSQL(QStringLiteral("SELECT nom from fiches_techniques WHERE id=:id"));
-    q.ParamEntier(QStringLiteral(":id"), IdFiche);
-    q.Open();
-    Edit4->setText(q.Eof() ? QString() : q.ChampTexte(QStringLiteral("nom")));
-    q.Close();
+    Edit4->setText(IdFiche < 1 ? QString() : NomDeReference(QStringLiteral("fiches_techniques"), IdFiche));
 }
 
 bool TEditionenchainement::eventFilter(QObject* objet, QEvent* e)
@@ -227,11 +219,7 @@ void TEditionenchainement::ChoisirFiche()
     if (ModeConsultation)
         return;
     // Leaving the picker without a choice removes the link, as stated for this window.
-    IdFiche = recherchesql->SelectionnerAffectation(
-        QStringLiteral("select id,nom from fiches_techniques"),
-        QStringLiteral("select id,nom from fiches_techniques WHERE nom LIKE :recherche"), QStringLiteral("nom"), 0, 0);
-    if (IdFiche < 1)
-        IdFiche = 0;
+    IdFiche = ChoisirFicheTechnique();
     AfficherNomFiche();
 }
 

@@ -20,8 +20,8 @@
 #include "reference/unit_editioncontact.h"
 #include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
-#include "reference/unit_recherchesql.h"
 #include "repertoire/fichetechniquepdf.h"
+#include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_gestionroutines.h"
 
 #include <QApplication>
@@ -608,10 +608,7 @@ void Teditiontour::Edit8Click()
 {
     if (ModeConsultation)
         return;
-    const qint64 id = recherchesql->SelectionnerAffectation(
-        QStringLiteral("select id,nom from fiches_techniques"),
-        QStringLiteral("select id,nom from fiches_techniques WHERE nom LIKE :recherche"), QStringLiteral("nom"), 0, 0);
-    IdFiche = id > 0 ? id : 0;
+    IdFiche = ChoisirFicheTechnique();
     AfficherLiens();
 }
 

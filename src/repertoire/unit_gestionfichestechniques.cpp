@@ -5,6 +5,7 @@
 #include "common/grille.h"
 #include "common/groupe.h"
 #include "dialogs/omdialogs.h"
+#include "reference/unit_recherchesql.h"
 #include "repertoire/unit_editionfichetechnique.h"
 
 #include <QPushButton>
@@ -69,4 +70,12 @@ bool TGestionFichesTechniques::Supprimer(qint64 id, const QString& nom)
         q.Close();
     });
     return true;
+}
+
+qint64 ChoisirFicheTechnique()
+{
+    const qint64 id = recherchesql->SelectionnerAffectation(
+        QStringLiteral("select id,nom from fiches_techniques"),
+        QStringLiteral("select id,nom from fiches_techniques WHERE nom LIKE :recherche"), QStringLiteral("nom"), 0, 0);
+    return id > 0 ? id : 0;
 }

@@ -18,3 +18,7 @@ protected:
 };
 
 extern TGestionFichesTechniques* GestionFichesTechniques;
+
+// The sheet chosen in the record picker (searched by name); 0 when the picker is
+// left without a choice.
+qint64 ChoisirFicheTechnique();
