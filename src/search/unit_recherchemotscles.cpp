@@ -125,9 +125,11 @@ void TRecherchemotscles::Button1Click()
         return;
     ViderResultats();
     int n = 0;
-    for (int passe = 0; passe < 4; ++passe) {
+    {
+        // One grid update for the four passes, as the other searches fill.
         AjoutLignesGrille ajout(StringGrid4);
-        n += Passe(passe, ajout);
+        for (int passe = 0; passe < 4; ++passe)
+            n += Passe(passe, ajout);
     }
     AfficherCompte(n);
     if (StringGrid4->RowCount() <= 1)
