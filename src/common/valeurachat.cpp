@@ -20,7 +20,7 @@ protected:
             // Keys without a character (arrows, Home, Tab ...) pass.
             if (texte.isEmpty())
                 return false;
-            return !texte.isEmpty() && !accepte(texte.at(0));
+            return !accepte(texte.at(0));
         }
         if (e->type() == QEvent::FocusOut) {
             const QString valeur = ValeurEnSortie(m_boite->text());

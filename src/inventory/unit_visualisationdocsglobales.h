@@ -3,7 +3,7 @@
 
 #include "inventory/listesinventaire.h"
 
-class TVisualisationglobaledocs : public ListeDeDocuments {
+class TVisualisationglobaledocs : public ListeDocumentsParRangement {
     Q_OBJECT
 public:
     explicit TVisualisationglobaledocs(QWidget* parent = nullptr);

@@ -29,21 +29,6 @@ const Genre kGenres[] = {
      "medias.isLivre='0'"},
 };
 
-ListeFiltree::Definition definition()
-{
-    ListeFiltree::Definition d;
-    d.nom = QStringLiteral("Visualisationdocspartype");
-    d.legende = QStringLiteral("Liste par type de documents");
-    d.titres = {QStringLiteral("Titre"), QStringLiteral("Auteur"), QStringLiteral("Rangement"),
-                QStringLiteral("Description du rangement")};
-    d.champs = {QStringLiteral("id"), QStringLiteral("nom"), QStringLiteral("nom_auteur"),
-                QStringLiteral("nom_rangement"), QStringLiteral("description")};
-    d.enteteCSV = QStringLiteral("Titre;Auteur;Rangement;Description rangement;");
-    d.colonnesCSV = {1, 2, 3, 4};
-    d.apres = ListeFiltree::ApresEditeur::GarderLigne;
-    return d;
-}
-
 QLayout* ligneDuGenre()
 {
     QStringList choix;
@@ -54,7 +39,8 @@ QLayout* ligneDuGenre()
 } // namespace
 
 TVisualisationdocspartype::TVisualisationdocspartype(QWidget* parent)
-    : ListeDeDocuments(parent, definition(), ligneDuGenre())
+    : ListeDocumentsParRangement(parent, QStringLiteral("Visualisationdocspartype"),
+                                 QStringLiteral("Liste par type de documents"), QString(), ligneDuGenre())
 {
     // Built before this window's own members were: found again among its children.
     Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
@@ -67,9 +53,6 @@ QString TVisualisationdocspartype::Instruction() const
     const int i = ComboBox1->currentIndex();
     if (i < 0 || i >= int(std::size(kGenres)))
         return QString();
-    return QStringLiteral("SELECT medias.id as id,medias.nom as nom,auteurs.nom as nom_auteur,rangement.nom as "
-                          "nom_rangement,rangement.description as description from medias LEFT OUTER JOIN auteurs "
-                          "ON auteurs.id=medias.id_auteur LEFT OUTER JOIN rangement ON "
-                          "rangement.id=medias.id_rangement WHERE ")
-        + QString::fromUtf8(kGenres[i].condition) + QStringLiteral(" ORDER By medias.nom");
+    return InstructionPour(QStringLiteral("WHERE ") + QString::fromUtf8(kGenres[i].condition)
+                           + QStringLiteral(" ORDER By medias.nom"));
 }

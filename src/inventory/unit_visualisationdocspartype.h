@@ -7,7 +7,7 @@
 class QComboBox;
 class QLabel;
 
-class TVisualisationdocspartype : public ListeDeDocuments {
+class TVisualisationdocspartype : public ListeDocumentsParRangement {
     Q_OBJECT
 public:
     explicit TVisualisationdocspartype(QWidget* parent = nullptr);

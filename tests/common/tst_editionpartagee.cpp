@@ -21,11 +21,9 @@
 #include "dialogs/omdialogs.h"
 #include "reference/unit_recherchesql.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -106,16 +104,7 @@ GrilleTexte* grilleDeCinq()
     return g;
 }
 
-QByteArray png(int largeur = 4)
-{
-    QImage image(largeur, 3, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray octets;
-    QBuffer b(&octets);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "PNG");
-    return octets;
-}
+QByteArray png(int largeur = 4) { return ImagePng(largeur, 3, Qt::blue); }
 
 QString ecrire(const QString& chemin, const QByteArray& octets)
 {

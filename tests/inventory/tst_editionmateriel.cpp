@@ -13,9 +13,7 @@
 #include "reference/unit_editioncontact.h"
 #include "reference/unit_recherchesql.h"
 
-#include <QBuffer>
 #include <QCheckBox>
-#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -38,17 +36,6 @@ EditeurDInventaire editeur()
 // Runs `f` inside the editor opened from the inventory: in creation mode, or on
 // the record named `nom`.
 void dansEditeur(const QString& nom, const std::function<void()>& f) { DansEditeur(editeur(), nom, f); }
-
-QByteArray png()
-{
-    QImage image(5, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray octets;
-    QBuffer b(&octets);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "PNG");
-    return octets;
-}
 } // namespace
 
 class TestEditionMateriel : public QObject {
@@ -284,7 +271,7 @@ private slots:
     void imageChoisieStockeeTelleQuelle()
     {
         ExecuterPrincipal({QStringLiteral("INSERT INTO materiels (id,nom) VALUES (8,'Boîte')")});
-        const QByteArray octets = png();
+        const QByteArray octets = ImagePng(5, 4, Qt::red);
         const QString chemin = m_dossier.filePath(QStringLiteral("boite.png"));
         QFile f(chemin);
         QVERIFY(f.open(QIODevice::WriteOnly));

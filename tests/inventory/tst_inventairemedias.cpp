@@ -1,4 +1,5 @@
 #include "support/fenetres.h"
+#include "support/marche.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace Soutien;
 
@@ -28,30 +28,14 @@ QString fichier() { return FormPrincipal->FichierCollection; }
 
 int ligneDe(const QString& titre) { return int(Colonne(grille(), 1).indexOf(titre)) + 1; }
 
-// Runs one step inside each showing of the documentation editor, in order (a walk
-// is a chain of showings); a showing beyond the last step is closed unsaved.
-class Marche : public QObject {
-public:
-    explicit Marche(QList<std::function<void()>> etapes) : m_etapes(std::move(etapes))
-    {
-        Editionmedia->installEventFilter(this);
-    }
-    ~Marche() override { Editionmedia->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) {
-            std::function<void()> f = m_etapes.isEmpty() ? std::function<void()>([] { Editionmedia->reject(); })
-                                                         : m_etapes.takeFirst();
-            QTimer::singleShot(0, Editionmedia, f);
-        }
-        return false;
-    }
-
-private:
-    QList<std::function<void()>> m_etapes;
-};
+// Steps of a walk (the shared Marche) that only ever runs in the documentation editor.
+QList<Marche::Etape> dansLEditeur(const QList<std::function<void()>>& etapes)
+{
+    QList<Marche::Etape> r;
+    for (const std::function<void()>& f : etapes)
+        r << [f](FenetreEdition*) { f(); };
+    return r;
+}
 
 // What a showing of the editor shows: the title and which arrows are offered.
 QString vu()
@@ -78,6 +62,13 @@ class TestInventaireMedias : public QObject {
                            "(3,'Érdnase',7,'','','',NULL),"
                            "(4,'100% Pièces',0,'l''apostrophe','','',0)"),
         });
+    }
+
+    // Five imported documents, A to E, for the walks.
+    void cinqDocuments()
+    {
+        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom,isImport) VALUES (1,'A',1),(2,'B',1),(3,'C',1),"
+                                          "(4,'D',1),(5,'E',1)")});
     }
 
 private slots:
@@ -209,12 +200,6 @@ private slots:
     }
 
 
-    void cinqDocuments()
-    {
-        ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom,isImport) VALUES (1,'A',1),(2,'B',1),(3,'C',1),"
-                                          "(4,'D',1),(5,'E',1)")});
-    }
-
     // The arrows save and walk the list; the first row offers only "next", the
     // last only "previous"; "Annuler" ends the walk on the row it was on.
     void marcheAvecAnnulerAuMilieu()
@@ -227,10 +212,10 @@ private slots:
                 vus << vu();
                 Editionmedia->BitBtn3->click();
             };
-            Marche marche({suivant, suivant, [&] {
+            Marche marche(dansLEditeur({suivant, suivant, [&] {
                                vus << vu();
                                Editionmedia->Button2->click();
-                           }});
+                           }}));
             dansInventaire([&] {
                 grille()->SetRow(1);
                 Inventairemedias->BitBtn3->click();
@@ -257,10 +242,10 @@ private slots:
                 vus << vu();
                 Editionmedia->BitBtn14->click();
             };
-            Marche marche({suivant, suivant, suivant, suivant, precedent, [&] {
+            Marche marche(dansLEditeur({suivant, suivant, suivant, suivant, precedent, [&] {
                                vus << vu();
                                Editionmedia->Button1->click();
-                           }});
+                           }}));
             dansInventaire([&] {
                 grille()->SetRow(1);
                 Inventairemedias->BitBtn3->click();
@@ -277,7 +262,7 @@ private slots:
         QStringList vus;
         QString erreur;
         {
-            Marche marche({[&] {
+            Marche marche(dansLEditeur({[&] {
                                vus << vu();
                                Editionmedia->Edit1->setText(QStringLiteral("a"));
                                Editionmedia->BitBtn3->click();
@@ -288,7 +273,7 @@ private slots:
                            [&] {
                                vus << vu();
                                Editionmedia->Button2->click();
-                           }});
+                           }}));
             dansInventaire([&] {
                 grille()->SetRow(2);
                 Inventairemedias->BitBtn3->click();
@@ -308,7 +293,7 @@ private slots:
                                           "(4,'Card 4')")});
         QStringList vus;
         {
-            Marche marche({[&] {
+            Marche marche(dansLEditeur({[&] {
                                vus << vu();
                                Editionmedia->Edit1->setText(QStringLiteral("Pièce"));
                                Editionmedia->BitBtn3->click();
@@ -316,7 +301,7 @@ private slots:
                            [&] {
                                vus << vu();
                                Editionmedia->Button2->click();
-                           }});
+                           }}));
             dansInventaire([&] {
                 Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("card"));
                 Inventairemedias->BitBtn4->click();
@@ -339,12 +324,12 @@ private slots:
                            QStringLiteral("INSERT INTO lnk_techniques (id_technique,dest,id_dest) VALUES (1,2,2)")});
         QStringList balises, techniques;
         {
-            Marche marche({[&] {
+            Marche marche(dansLEditeur({[&] {
                 balises = Colonne(Editionmedia->StringGrid1, 1);
                 techniques = Colonne(Editionmedia->StringGrid5, 1);
                 Editionmedia->Edit1->setText(QStringLiteral("C"));
                 Editionmedia->Button1->click();
-            }});
+            }}));
             dansInventaire([&] {
                 grille()->SetRow(ligneDe(QStringLiteral("B")));
                 Scenario::Repondre(mrYes);

@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -116,6 +118,17 @@ QList<QVariantList> Lire(const QString& fichier, const QString& sql)
         }
         return lignes;
     });
+}
+
+QByteArray ImagePng(int largeur, int hauteur, Qt::GlobalColor couleur)
+{
+    QImage image(largeur, hauteur, QImage::Format_RGB32);
+    image.fill(couleur);
+    QByteArray octets;
+    QBuffer b(&octets);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return octets;
 }
 
 QVariant LireValeur(const QString& fichier, const QString& sql)

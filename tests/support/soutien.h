@@ -43,6 +43,9 @@ QByteArray LireOctets(const QString& chemin);
 // Runs statements on the main window's own connection and commits them (an open collection).
 void ExecuterPrincipal(const QStringList& instructions);
 
+// A picture of `largeur` x `hauteur` pixels of one colour, as PNG bytes.
+QByteArray ImagePng(int largeur, int hauteur, Qt::GlobalColor couleur);
+
 // Another program reading the file: from Poser() to Lever() it holds the file's
 // shared lock inside a read transaction, so no one else can write the file.
 class VerrouLecture {
