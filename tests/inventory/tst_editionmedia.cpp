@@ -45,12 +45,6 @@ void dansEditeur(const QString& nom, const std::function<void()>& f) { DansEdite
 
 void cliquer(QLineEdit* boite) { QTest::mouseClick(boite, Qt::LeftButton); }
 
-QByteArray octetsFichier(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void ecrireFichier(const QString& chemin, const QByteArray& octets)
 {
     QDir().mkpath(QFileInfo(chemin).absolutePath());
@@ -240,7 +234,7 @@ private slots:
             QCOMPARE(d.value(0).texte, message);
         const QByteArray attendu = stocke == QLatin1String("avant")    ? avant
                                    : stocke == QLatin1String("nophoto") ? OctetsImage(QStringLiteral("nophoto"))
-                                                                        : octetsFichier(dossier.filePath(choix));
+                                                                        : LireOctets(dossier.filePath(choix));
         QCOMPARE(ligne(7, QStringLiteral("visuel")).value(0).toByteArray(), attendu);
     }
 
