@@ -20,6 +20,7 @@ int TOptimizedatabase::NombreVacuum = 0;
 
 TOptimizedatabase::TOptimizedatabase()
 {
+    SurEchap([] {});
     setObjectName(QStringLiteral("Optimizedatabase"));
     // No border icons: the user cannot close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -53,15 +54,6 @@ void TOptimizedatabase::showEvent(QShowEvent* e)
     FenetreModale::showEvent(e);
     Timer1->start();
     OptimisationDemandee = true;
-}
-
-void TOptimizedatabase::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    FenetreModale::keyPressEvent(e);
 }
 
 void TOptimizedatabase::closeEvent(QCloseEvent* e)

@@ -19,6 +19,7 @@
 AssistantCreation::AssistantCreation(const TextesAssistant& textes, QWidget* parent)
     : FenetreModale(parent), m_textes(textes)
 {
+    SurEchap([this] { Button2Click(); });
     setWindowTitle(textes.caption);
     Image1 = FondBlancAvecImage(textes.image);
 
@@ -116,13 +117,3 @@ void AssistantCreation::Button2Click() { reject(); }
 
 void AssistantCreation::ViderSaisie() { Edit1->clear(); }
 
-void AssistantCreation::keyPressEvent(QKeyEvent* e)
-{
-    // Escape presses "Annuler" (which may do more than close).
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        Garder([this] { Button2Click(); });
-        return;
-    }
-    FenetreModale::keyPressEvent(e);
-}

@@ -52,7 +52,6 @@ protected:
     // Empties the boxes after a save.
     virtual void ViderSaisie();
     void MajValider();
-    void keyPressEvent(QKeyEvent* e) override;
 
     // Rows below the name box, for dialogs with further boxes.
     QGridLayout* m_champs;

@@ -1,9 +1,11 @@
 #include "common/fenetre.h"
 
+#include "common/garde.h"
 #include "common/images.h"
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -30,6 +32,18 @@ void FenetreModale::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous())
         FormShow();
+}
+
+void FenetreModale::SurEchap(std::function<void()> action) { m_surEchap = std::move(action); }
+
+void FenetreModale::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && m_surEchap) {
+        e->accept();
+        Garder(m_surEchap);
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 VueImage* FenetreModale::FondBlancAvecImage(const QString& image)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -25,9 +26,15 @@ protected:
     // The assistants' look: a white window with a picture down its left side.
     VueImage* FondBlancAvecImage(const QString& image);
 
-public:
+    // What Escape does, when it is not the dialog's own rejection: the window's
+    // cancel or close handler (run like any handler, a failure shown), or an
+    // empty action to leave the window open.
+    void SurEchap(std::function<void()> action);
 
-protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     virtual void FormShow() {}
+
+private:
+    std::function<void()> m_surEchap;
 };

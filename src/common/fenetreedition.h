@@ -91,8 +91,6 @@ public:
 protected:
     // A column that receives the empty text must not receive NULL (a box never
     // typed into holds a null text).
-    static QString NonNul(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
     // "Valider" and "Annuler", or "Retour" alone on a read-only record; a new
     // record cannot be validated before it has a name. Sets the window's title.
     void MontrerBoutonsDuMode(QPushButton* valider, QPushButton* annuler, const TitresFiche& titres);

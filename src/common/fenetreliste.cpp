@@ -18,7 +18,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-FenetreListe::FenetreListe(QWidget* parent) : FenetreModale(parent) {}
+FenetreListe::FenetreListe(QWidget* parent) : FenetreModale(parent)
+{
+    SurEchap([this] { Fermer(); });
+}
 
 void FenetreListe::FormShow() { RemplirGrille(); }
 
@@ -122,16 +125,6 @@ void FenetreListe::Fermer()
     if (FermerOublieLaRecherche)
         TexteRecherche.clear();
     reject();
-}
-
-void FenetreListe::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        Garder([this] { Fermer(); });
-        return;
-    }
-    FenetreModale::keyPressEvent(e);
 }
 
 void FenetreListe::BrancherFermer(QPushButton* bouton)

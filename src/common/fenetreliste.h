@@ -57,7 +57,6 @@ protected:
     // Read its grid while it shows (a refill while hidden, as an editor's refresh
     // of its home list, holds the rows until the list is next shown and closed).
     void hideEvent(QHideEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     // Sets up "Fermer" as the button that closes and forgets the search.
     void BrancherFermer(QPushButton* bouton);
 

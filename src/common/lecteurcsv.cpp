@@ -1,5 +1,7 @@
 #include "common/lecteurcsv.h"
 
+#include "common/outils.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -102,8 +104,7 @@ QString DocumentCSV::Champ(int ligne, int i) const
     const QStringList& l = lignes[ligne];
     if (i < 0 || i >= l.size())
         return QStringLiteral("");
-    const QString t = l[i].trimmed();
-    return t.isNull() ? QStringLiteral("") : t;
+    return NonNul(l[i].trimmed());
 }
 
 DocumentCSV ChargerFichierCSV(const QString& fichier, QChar separateur)

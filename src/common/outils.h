@@ -38,3 +38,7 @@ QString MajusculesAscii(const QString& texte);
 // The longest start of `texte` whose UTF-8 form holds at most `octets` bytes; a cut
 // that would fall inside a character moves back to that character's start.
 QString CouperOctetsUtf8(const QString& texte, int octets);
+
+// The text itself, or the empty text for a null one: a column written from it
+// holds '' and never NULL.
+inline QString NonNul(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }

@@ -4,10 +4,10 @@
 #include "common/basedonnees.h"
 #include "common/images.h"
 #include "common/nomsconnus.h"
+#include "common/outils.h"
 
 namespace {
 QString drapeau(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-QString texte(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 const QByteArray& imageParDefaut()
 {
@@ -28,8 +28,8 @@ void InsererMediaImporte(RequeteSql& q, const NouveauMedia& m)
         ":isNotes,:iSimport)"));
     // ":id" left NULL: the database numbers the row.
     q.Param(QStringLiteral(":id"), QVariant(QMetaType::fromType<qint64>()));
-    q.ParamTexte(QStringLiteral(":nom"), texte(m.nom));
-    q.ParamTexte(QStringLiteral(":description"), texte(m.description));
+    q.ParamTexte(QStringLiteral(":nom"), NonNul(m.nom));
+    q.ParamTexte(QStringLiteral(":description"), NonNul(m.description));
     q.ParamTexte(QStringLiteral(":commentaire"), QStringLiteral(""));
     q.ParamTexte(QStringLiteral(":isLivre"), drapeau(m.livre));
     q.ParamTexte(QStringLiteral(":isEbook"), drapeau(m.ebook));
@@ -38,7 +38,7 @@ void InsererMediaImporte(RequeteSql& q, const NouveauMedia& m)
     q.ParamTexte(QStringLiteral(":isK7"), drapeau(false));
     q.ParamTexte(QStringLiteral(":isVideo"), drapeau(m.video));
     q.ParamTexte(QStringLiteral(":isNotice"), drapeau(false));
-    q.ParamTexte(QStringLiteral(":nom_fichier"), texte(m.nomFichier));
+    q.ParamTexte(QStringLiteral(":nom_fichier"), NonNul(m.nomFichier));
     q.ParamTexte(QStringLiteral(":url"), QStringLiteral(""));
     q.ParamTexte(QStringLiteral(":date_achat"), QStringLiteral(""));
     q.ParamTexte(QStringLiteral(":valeur_achat"), QStringLiteral(""));
@@ -51,7 +51,7 @@ void InsererMediaImporte(RequeteSql& q, const NouveauMedia& m)
     q.ParamBlob(QStringLiteral(":visuel"), imageParDefaut());
     q.ParamTexte(QStringLiteral(":isFichier"), drapeau(m.fichier));
     q.ParamTexte(QStringLiteral(":isNotes"), drapeau(false));
-    q.ParamTexte(QStringLiteral(":iSimport"), texte(m.marque));
+    q.ParamTexte(QStringLiteral(":iSimport"), NonNul(m.marque));
     q.ExecSQL();
     q.Close();
     q.ClearSQL();
@@ -67,22 +67,22 @@ void InsererMaterielImporte(RequeteSql& q, const QString& nom, const QString& de
         "valeur_achat,id_fournisseur,id_rangement,description,id_pret,url,visuel, isImport) VALUES (:nom,:designation,"
         ":isacommander,:ishs,:ismaintenance,:isconsommable,:quantite,:date_achat,:valeur_achat,:id_fournisseur,"
         ":id_rangement,:description,:id_pret,:url,:visuel,:isImport)"));
-    q.ParamTexte(QStringLiteral(":nom"), texte(nom));
-    q.ParamTexte(QStringLiteral(":designation"), texte(designation));
+    q.ParamTexte(QStringLiteral(":nom"), NonNul(nom));
+    q.ParamTexte(QStringLiteral(":designation"), NonNul(designation));
     q.ParamTexte(QStringLiteral(":isacommander"), drapeau(false));
     q.ParamTexte(QStringLiteral(":ishs"), drapeau(false));
     q.ParamTexte(QStringLiteral(":ismaintenance"), drapeau(false));
     q.ParamTexte(QStringLiteral(":isconsommable"), drapeau(false));
     q.ParamTexte(QStringLiteral(":quantite"), QStringLiteral(""));
     q.ParamTexte(QStringLiteral(":date_achat"), QStringLiteral(""));
-    q.ParamTexte(QStringLiteral(":valeur_achat"), texte(valeurAchat));
+    q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(valeurAchat));
     q.ParamEntier(QStringLiteral(":id_fournisseur"), 0);
     q.ParamEntier(QStringLiteral(":id_rangement"), 0);
     q.ParamTexte(QStringLiteral(":description"), QStringLiteral(""));
     q.ParamEntier(QStringLiteral(":id_pret"), 0);
     q.ParamTexte(QStringLiteral(":url"), QStringLiteral(""));
     q.ParamBlob(QStringLiteral(":visuel"), imageParDefaut());
-    q.ParamTexte(QStringLiteral(":isImport"), texte(marque));
+    q.ParamTexte(QStringLiteral(":isImport"), NonNul(marque));
     q.ExecSQL();
     q.Close();
     q.ClearSQL();

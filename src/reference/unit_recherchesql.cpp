@@ -36,6 +36,7 @@ SelecteurEnregistrement::SelecteurEnregistrement(const QString& nomObjet, const 
                                                  bool colonneCreateur)
     : m_legende(legende), m_colonneCreateur(colonneCreateur)
 {
+    SurEchap([this] { Button1Click(); });
     setObjectName(nomObjet);
     setWindowTitle(legende);
     resize(680, 500);
@@ -282,16 +283,6 @@ void SelecteurEnregistrement::showEvent(QShowEvent* e)
 {
     FenetreModale::showEvent(e);
     m_gardeDoubleClic = true;
-}
-
-void SelecteurEnregistrement::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        Garder([this] { Button1Click(); });
-        return;
-    }
-    FenetreModale::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- Trecherchesql

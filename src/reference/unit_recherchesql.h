@@ -61,7 +61,6 @@ protected:
                         int typeAjout, int avecCreateur);
 
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Edit1Change();

@@ -96,6 +96,7 @@ QByteArray DocumentChecklist(qint64 idEnchainement, const QString& nom)
 
 TGenererchecklist::TGenererchecklist()
 {
+    SurEchap([this] { Button1Click(); });
     setObjectName(QStringLiteral("Genererchecklist"));
     setWindowTitle(QStringLiteral("Création de checklist"));
     Edit1 = new QLineEdit(this);
@@ -128,15 +129,6 @@ void TGenererchecklist::AfficherSelection()
 {
     m_choix->AfficherNomsOuOublier();
     Button2->setEnabled(!Edit1->text().isEmpty());
-}
-
-void TGenererchecklist::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        Garder([this] { Button1Click(); });
-        return;
-    }
-    FenetreModale::keyPressEvent(e);
 }
 
 void TGenererchecklist::Button1Click()

@@ -34,7 +34,6 @@ protected:
     // The show only displays the choice: the close box keeps it for next time.
     void FormShow() override;
     // Escape is "Annuler", which forgets the choice.
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     ReferencesFiche* m_choix = nullptr;   // the sequence (Edit1), chosen by a click

@@ -24,6 +24,7 @@ FenetreRecherche::FenetreRecherche(const QString& nomObjet, const QString& legen
       m_requete1(std::make_unique<RequeteSql>(BaseCollection->SQLite3Connection1)),
       m_requete2(std::make_unique<RequeteSql>(BaseCollection->SQLite3Connection1))
 {
+    SurEchap([this] { Button2Click(); });
     setObjectName(nomObjet);
     setWindowTitle(legende);
     SQLQuery1 = m_requete1.get();
@@ -141,16 +142,6 @@ void FenetreRecherche::Button2Click()
     Label1->clear();
     BaseCollection->SQLQuery1->Close();
     reject();
-}
-
-void FenetreRecherche::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        Garder([this] { Button2Click(); });
-        return;
-    }
-    FenetreModale::keyPressEvent(e);
 }
 
 QList<FenetreEdition*> FenetreRecherche::Editeurs() const

@@ -66,7 +66,6 @@ protected:
     // "n résultat(s) trouvé(s)"
     void AfficherCompte(int n);
 
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QList<FenetreEdition*> Editeurs() const;
