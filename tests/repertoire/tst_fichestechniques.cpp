@@ -66,16 +66,7 @@ QStringList cues(qint64 id)
     return l;
 }
 
-QByteArray png(QColor couleur, int l = 40, int h = 30)
-{
-    QImage image(l, h, QImage::Format_RGB32);
-    image.fill(couleur);
-    QByteArray octets;
-    QBuffer b(&octets);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "PNG");
-    return octets;
-}
+QByteArray png(QColor couleur, int l = 40, int h = 30) { return ImagePng(l, h, couleur); }
 
 QString hex(const QByteArray& o) { return QStringLiteral("X'") + QString::fromLatin1(o.toHex()) + u'\''; }
 

@@ -120,7 +120,7 @@ QList<QVariantList> Lire(const QString& fichier, const QString& sql)
     });
 }
 
-QByteArray ImagePng(int largeur, int hauteur, Qt::GlobalColor couleur)
+QByteArray ImagePng(int largeur, int hauteur, const QColor& couleur)
 {
     QImage image(largeur, hauteur, QImage::Format_RGB32);
     image.fill(couleur);

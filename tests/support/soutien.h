@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,7 +45,7 @@ QByteArray LireOctets(const QString& chemin);
 void ExecuterPrincipal(const QStringList& instructions);
 
 // A picture of `largeur` x `hauteur` pixels of one colour, as PNG bytes.
-QByteArray ImagePng(int largeur, int hauteur, Qt::GlobalColor couleur);
+QByteArray ImagePng(int largeur, int hauteur, const QColor& couleur);
 
 // Another program reading the file: from Poser() to Lever() it holds the file's
 // shared lock inside a read transaction, so no one else can write the file.
