@@ -1,11 +1,11 @@
 #include "common/exportcsv.h"
 
 #include "common/bureau.h"
+#include "common/ecriturefichier.h"
 #include "common/grille.h"
 #include "common/outils.h"
 #include "dialogs/omdialogs.h"
 
-#include <QSaveFile>
 
 QByteArray ContenuCSV(const QString& entete, const GrilleTexte* grille, const QList<int>& colonnes)
 {
@@ -25,11 +25,7 @@ bool EcrireExportCSV(const QString& fichier, const QString& entete, const Grille
                      const QList<int>& colonnes)
 {
     const QByteArray octets = ContenuCSV(entete, grille, colonnes);
-    // Written to a temporary file and renamed at the end, so a failed export never
-    // leaves half a file where the user's previous export was.
-    QSaveFile f(fichier);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
-    if (!ok) {
+    if (!EcrireFichier(fichier, octets)) {
         MyShowError(QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
         return false;
     }

@@ -8,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -174,23 +173,4 @@ QImage ImagePourBoite(const QByteArray& octets, const QSizeF& boite, QImage* reu
     if (tampon.width() > maxi.width() || tampon.height() > maxi.height())
         return tampon.scaled(maxi, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return tampon.copy();
-}
-
-bool EcrireFichierEntier(const QString& fichier, const QByteArray& octets, QString& raison)
-{
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly)) {
-        raison = f.errorString();
-        return false;
-    }
-    if (f.write(octets) != octets.size()) {
-        raison = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        raison = f.errorString();
-        return false;
-    }
-    return true;
 }

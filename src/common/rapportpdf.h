@@ -66,5 +66,3 @@ private:
 // fresh memory every time.
 QImage ImagePourBoite(const QByteArray& octets, const QSizeF& boite, QImage* reutilise = nullptr);
 
-// Writes `octets` to `fichier` in full or not at all; on failure `raison` says why.
-bool EcrireFichierEntier(const QString& fichier, const QByteArray& octets, QString& raison);

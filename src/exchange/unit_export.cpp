@@ -5,6 +5,7 @@
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
+#include "common/ecriturefichier.h"
 #include "common/garde.h"
 #include "common/images.h"
 #include "common/outils.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <vector>
@@ -322,12 +322,10 @@ QByteArray SerialiserXML(const QDomDocument& document)
 
 void EcrireFichierExport(const QString& fichier, const QByteArray& octets)
 {
-    // Written beside the target and renamed at the end: a failed export never
-    // leaves half a file in place of the previous one.
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
+    QString raison;
+    if (!EcrireFichier(fichier, octets, &raison)) {
         const QString texte = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                                  .arg(QDir::toNativeSeparators(fichier), f.errorString());
+                                  .arg(QDir::toNativeSeparators(fichier), raison);
         throw std::runtime_error(texte.toStdString());
     }
 }

@@ -1,6 +1,6 @@
 #include "repertoire/documentroutine.h"
 
-#include "common/rapportpdf.h"
+#include "common/ecriturefichier.h"
 #include "dialogs/omdialogs.h"
 
 #include <QRegularExpression>
@@ -133,7 +133,7 @@ QByteArray DocumentRoutineRTF(const TexteRoutine& routine)
 bool ExporterRoutineRTF(const QString& fichier, const TexteRoutine& routine)
 {
     QString raison;
-    if (!EcrireFichierEntier(fichier, DocumentRoutineRTF(routine), raison)) {
+    if (!EcrireFichier(fichier, DocumentRoutineRTF(routine), &raison)) {
         MyShowError(QStringLiteral("Impossible d'écrire le fichier ") + fichier + QStringLiteral(" : ") + raison);
         return false;
     }

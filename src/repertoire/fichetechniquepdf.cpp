@@ -3,6 +3,7 @@
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/outils.h"
+#include "common/ecriturefichier.h"
 #include "common/rapportpdf.h"
 #include "dialogs/omdialogs.h"
 
@@ -206,7 +207,7 @@ bool ExporterFicheTechniquePDF(const QString& fichier, qint64 idFiche)
 {
     const QByteArray document = DocumentFicheTechnique(idFiche);
     QString raison;
-    if (!EcrireFichierEntier(fichier, document, raison)) {
+    if (!EcrireFichier(fichier, document, &raison)) {
         MyShowError(QStringLiteral("Impossible d'écrire le fichier ") + fichier + QStringLiteral(" : ") + raison);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/outils.h"
+#include "common/ecriturefichier.h"
 #include "common/rapportpdf.h"
 #include "common/referencesfiche.h"
 #include "dialogs/omdialogs.h"
@@ -146,7 +147,7 @@ void TGenererchecklist::Button2Click()
     if (fichier.isEmpty())
         return;
     QString raison;
-    if (!EcrireFichierEntier(fichier, DocumentChecklist(IdEnchainement, Edit1->text()), raison)) {
+    if (!EcrireFichier(fichier, DocumentChecklist(IdEnchainement, Edit1->text()), &raison)) {
         MyShowError(QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n") + raison);
         return;
     }

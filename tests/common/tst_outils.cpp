@@ -234,6 +234,39 @@ private slots:
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
     }
 
+    // A small export on a disk that fills up (a file-size limit): the write only fails
+    // when the file is flushed at its end. The failure message, never the success
+    // note, and the previous export stays byte for byte.
+    void exportCSV_disquePlein()
+    {
+        GrilleTexte g;
+        g.SetColCount(2);
+        g.SetRowCount(3);
+        g.SetTitres({QStringLiteral("id"), QStringLiteral("Nom")});
+        g.SetCells(1, 1, QStringLiteral("Anneaux chinois"));
+        g.SetCells(1, 2, QStringLiteral("Zombie"));
+        const QString cible = m_dossier.filePath(QStringLiteral("precedent.csv"));
+        const QByteArray precedent("Nom;\r\nAncien;\r\n");
+        QFile f(cible);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(precedent), precedent.size());
+        f.close();
+
+        Scenario::Activer();
+        bool ok = true;
+        {
+            Soutien::LimiteTailleFichiers disque(10);
+            ok = EcrireExportCSV(cible, QStringLiteral("Nom;"), &g, {1});
+        }
+        QVERIFY(!ok);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+        QCOMPARE(LireOctets(cible), precedent);
+        QCOMPARE(QDir(m_dossier.path()).entryList({QStringLiteral("precedent*")}, QDir::Files),
+                 QStringList{QStringLiteral("precedent.csv")});
+    }
+
     void filtresDeFichiers()
     {
         QCOMPARE(FiltreQt(QStringLiteral("Fichiers Ombrelis|*.omb")), QStringLiteral("Fichiers Ombrelis (*.omb *.OMB)"));

@@ -461,6 +461,59 @@ private slots:
         QVERIFY(activeApres);
     }
 
+    // A disk that fills up during the export (here a file-size limit): the failure is
+    // reported with its reason, never the success note, and the user's previous file
+    // stays byte for byte. The export is cut at its first byte, in the middle of an
+    // element and at its very last byte; small exports fail only at the final flush.
+    void disquePleinGardeLAncienFichier_data()
+    {
+        QTest::addColumn<bool>("images");
+        QTest::addColumn<int>("coupe");   // 0: one byte; 1: half the export; 2: all but one byte
+        QTest::newRow("premier octet") << false << 0;
+        QTest::newRow("au milieu") << false << 1;
+        QTest::newRow("dernier octet") << false << 2;
+        QTest::newRow("avec images, au milieu") << true << 1;
+        QTest::newRow("avec images, dernier octet") << true << 2;
+    }
+    void disquePleinGardeLAncienFichier()
+    {
+        QFETCH(bool, images);
+        QFETCH(int, coupe);
+        const QString temoin = chemin(QStringLiteral("temoin.xml"));
+        exporter(temoin, true, true, true, images);
+        const qint64 taille = contenu(temoin).size();
+        QVERIFY(taille > 100);
+        const qint64 limite = coupe == 0 ? 1 : coupe == 1 ? taille / 2 : taille - 1;
+
+        const QString fichier = chemin(QStringLiteral("precedent.xml"));
+        const QByteArray precedent("<ancien export/>\r\n");
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(precedent), precedent.size());
+        f.close();
+        Scenario::Activer();
+        {
+            LimiteTailleFichiers disque(limite);
+            exporter(fichier, true, true, true, images);
+        }
+        QCOMPARE(contenu(fichier), precedent);
+        QStringList textes;
+        for (const Scenario::AppelDialogue& d : Scenario::Dialogues())
+            textes << d.texte;
+        QCOMPARE(textes.size(), 1);
+        QVERIFY2(!textes.contains(QStringLiteral("Export XML effectué")), qPrintable(textes.join(u'|')));
+        QVERIFY2(textes.first().startsWith(QStringLiteral("Impossible d'écrire le fichier ")
+                                           + QDir::toNativeSeparators(fichier) + QStringLiteral(" : ")),
+                 qPrintable(textes.first()));
+        // No temporary file is left beside the target.
+        QCOMPARE(QDir(m_dossier.path()).entryList({QStringLiteral("precedent*")}, QDir::Files),
+                 QStringList{QStringLiteral("precedent.xml")});
+
+        // With room again, the same export replaces the file.
+        exporter(fichier, true, true, true, images);
+        QCOMPARE(contenu(fichier), contenu(temoin));
+    }
+
     void nettoyageDesValeurs_data()
     {
         QTest::addColumn<QString>("valeur");

@@ -22,6 +22,8 @@
 #include <QSqlRecord>
 #include <QTimer>
 #include <QUuid>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace Soutien {
 
@@ -200,6 +202,29 @@ Scenario::AppelDialogue DernierDialogue()
     if (Scenario::Dialogues().isEmpty())
         return {};
     return Scenario::Dialogues().last();
+}
+
+LimiteTailleFichiers::LimiteTailleFichiers(qint64 octets)
+{
+    rlimit avant{};
+    if (::getrlimit(RLIMIT_FSIZE, &avant) != 0)
+        qFatal("getrlimit impossible");
+    m_limiteCourante = avant.rlim_cur;
+    m_limiteMax = avant.rlim_max;
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = avant;
+    limite.rlim_cur = rlim_t(octets);
+    if (::setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        qFatal("setrlimit impossible");
+}
+
+LimiteTailleFichiers::~LimiteTailleFichiers()
+{
+    rlimit avant{};
+    avant.rlim_cur = rlim_t(m_limiteCourante);
+    avant.rlim_max = rlim_t(m_limiteMax);
+    ::setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, m_signal);
 }
 
 } // namespace Soutien

@@ -63,6 +63,23 @@ private:
     bool m_pose = false;
 };
 
+// A disk that fills up, inside this test program: from construction to destruction
+// no file may grow past `octets` bytes (a write past it fails with "File too large"
+// instead of stopping the program); the previous limit and signal handling come
+// back at destruction.
+class LimiteTailleFichiers {
+public:
+    explicit LimiteTailleFichiers(qint64 octets);
+    ~LimiteTailleFichiers();
+    LimiteTailleFichiers(const LimiteTailleFichiers&) = delete;
+    LimiteTailleFichiers& operator=(const LimiteTailleFichiers&) = delete;
+
+private:
+    quint64 m_limiteCourante = 0;
+    quint64 m_limiteMax = 0;
+    void (*m_signal)(int) = nullptr;
+};
+
 // The last dialog recorded by the script.
 Scenario::AppelDialogue DernierDialogue();
 

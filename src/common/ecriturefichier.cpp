@@ -1,0 +1,154 @@
+#include "common/ecriturefichier.h"
+
+#include <QIODevice>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+
+// The device handed to writers that need one: every write goes straight to the
+// file, and a write that does not take all its bytes marks the whole writing as
+// failed (the system can take part of a write before a size limit stops it, and
+// the file reports no error for that part).
+class PeripheriqueVerifie : public QIODevice {
+public:
+    explicit PeripheriqueVerifie(EcritureFichier& ecriture) : m_ecriture(ecriture) {}
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* octets, qint64 taille) override
+    {
+        return m_ecriture.Ecrire(octets, taille) ? taille : -1;
+    }
+
+private:
+    EcritureFichier& m_ecriture;
+};
+
+EcritureFichier::EcritureFichier(const QString& chemin)
+    : m_chemin(chemin), m_fichier(std::make_unique<QSaveFile>(chemin))
+{
+}
+
+EcritureFichier::~EcritureFichier()
+{
+    Annuler();
+}
+
+bool EcritureFichier::Ouvrir()
+{
+    if (m_fichier->isOpen() || m_termine)
+        return !m_echec && !m_termine;
+    errno = 0;
+    if (!m_fichier->open(QIODevice::WriteOnly)) {
+        Echec(RaisonFichier());
+        m_termine = true;
+        return false;
+    }
+    return true;
+}
+
+bool EcritureFichier::Ecrire(const QByteArray& octets)
+{
+    return Ecrire(octets.constData(), octets.size());
+}
+
+bool EcritureFichier::Ecrire(const char* octets, qint64 taille)
+{
+    if (m_echec || m_termine || !m_fichier->isOpen()) {
+        if (!m_echec)
+            Echec(QStringLiteral("le fichier n'est pas ouvert en écriture"));
+        return false;
+    }
+    if (taille <= 0)
+        return true;
+    errno = 0;
+    if (m_fichier->write(octets, taille) != taille) {
+        Echec(RaisonFichier());
+        return false;
+    }
+    return true;
+}
+
+QIODevice* EcritureFichier::Peripherique()
+{
+    if (!m_peripherique) {
+        m_peripherique = std::make_unique<PeripheriqueVerifie>(*this);
+        m_peripherique->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    return m_peripherique.get();
+}
+
+bool EcritureFichier::Valider()
+{
+    if (m_termine)
+        return false;
+    if (!m_echec && !m_fichier->isOpen())
+        Echec(QStringLiteral("le fichier n'est pas ouvert en écriture"));
+    if (!m_echec) {
+        errno = 0;
+        if (!m_fichier->flush() || m_fichier->error() != QFileDevice::NoError)
+            Echec(RaisonFichier());
+    }
+    if (m_echec) {
+        Annuler();
+        return false;
+    }
+    errno = 0;
+    if (!m_fichier->commit()) {
+        Echec(RaisonFichier());
+        m_termine = true;
+        return false;
+    }
+    m_termine = true;
+    if (m_peripherique)
+        m_peripherique->close();
+    return true;
+}
+
+void EcritureFichier::Annuler()
+{
+    if (m_peripherique)
+        m_peripherique->close();
+    if (m_termine)
+        return;
+    m_termine = true;
+    if (m_fichier->isOpen()) {
+        // A cancelled commit removes the temporary file and leaves the target alone.
+        m_fichier->cancelWriting();
+        m_fichier->commit();
+    }
+}
+
+QString EcritureFichier::Erreur() const
+{
+    return m_erreur;
+}
+
+void EcritureFichier::Echec(const QString& raison)
+{
+    if (m_echec)
+        return;
+    m_echec = true;
+    m_erreur = raison;
+}
+
+QString EcritureFichier::RaisonFichier() const
+{
+    // A short write leaves no error on the file; the system's own reason is then
+    // the one errno holds.
+    const int code = errno;
+    if (m_fichier->error() != QFileDevice::NoError && !m_fichier->errorString().isEmpty())
+        return m_fichier->errorString();
+    if (code != 0)
+        return QString::fromLocal8Bit(std::strerror(code));
+    return QStringLiteral("écriture incomplète du fichier %1").arg(m_chemin);
+}
+
+bool EcrireFichier(const QString& chemin, const QByteArray& octets, QString* erreur)
+{
+    EcritureFichier ecriture(chemin);
+    const bool ok = ecriture.Ouvrir() && ecriture.Ecrire(octets) && ecriture.Valider();
+    if (!ok && erreur)
+        *erreur = ecriture.Erreur();
+    return ok;
+}
