@@ -10,6 +10,7 @@
 #include "common/moteurs.h"
 #include "common/outils.h"
 #include "common/saisie.h"
+#include "common/textememo.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -218,7 +219,7 @@ void EditeurInventaire::PreparerMode()
     for (const Reference& r : std::as_const(m_liensReferences))
         r.boite->setReadOnly(true);
     for (QPlainTextEdit* m : std::as_const(m_memos)) {
-        m->clear();
+        ViderMemo(m);
         m->setReadOnly(lectureSeule);
     }
     for (const Reference& r : std::as_const(m_liensReferences))

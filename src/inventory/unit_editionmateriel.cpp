@@ -8,6 +8,7 @@
 #include "common/grille.h"
 #include "common/outils.h"
 #include "common/valeurachat.h"
+#include "common/textememo.h"
 #include "inventory/unit_inventairemateriel.h"
 
 #include <QCheckBox>
@@ -176,7 +177,7 @@ void TEditionmateriel::CopierFiche(RequeteSql& q)
     IdRangement = q.ChampEntier(QStringLiteral("id_rangement"));
     ChargerDrapeaux(q, {{"isAcommander", CheckBox2}, {"isHS", CheckBox3}, {"isMaintenance", CheckBox4},
                         {"isConsommable", CheckBox1}});
-    Memo1->setPlainText(q.ChampTexte(QStringLiteral("description")));
+    ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
     Image1->ChargerStockee(q.ChampBlob(QStringLiteral("visuel")));
 }
 
@@ -192,7 +193,7 @@ void TEditionmateriel::LierFiche(RequeteSql& q)
     q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(Edit5->text()));
     q.ParamEntier(QStringLiteral(":id_fournisseur"), IdFournisseur);
     q.ParamEntier(QStringLiteral(":id_rangement"), IdRangement);
-    q.ParamTexte(QStringLiteral(":description"), NonNul(Memo1->toPlainText()));
+    q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
     q.ParamEntier(QStringLiteral(":id_pret"), IdPret);
     q.ParamTexte(QStringLiteral(":url"), NonNul(Edit9->text()));
     q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());

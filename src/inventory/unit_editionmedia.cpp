@@ -8,6 +8,7 @@
 #include "common/grille.h"
 #include "common/outils.h"
 #include "common/valeurachat.h"
+#include "common/textememo.h"
 #include "dialogs/omdialogs.h"
 #include "inventory/unit_inventairemedias.h"
 
@@ -220,9 +221,9 @@ void TEditionmedia::PreparerMode()
 void TEditionmedia::CopierFiche(RequeteSql& q)
 {
     Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
-    Memo1->setPlainText(q.ChampTexte(QStringLiteral("description")));
-    Memo2->setPlainText(q.ChampTexte(QStringLiteral("contenu")));
-    Memo3->setPlainText(q.ChampTexte(QStringLiteral("commentaire")));
+    ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
+    ChargerMemo(Memo2, q.ChampTexte(QStringLiteral("contenu")));
+    ChargerMemo(Memo3, q.ChampTexte(QStringLiteral("commentaire")));
     Edit2->setText(q.ChampTexte(QStringLiteral("url")));
     Edit4->setText(q.ChampTexte(QStringLiteral("date_achat")));
     Edit5->setText(NormaliserDecimal(q.ChampTexte(QStringLiteral("valeur_achat"))));
@@ -251,9 +252,9 @@ void TEditionmedia::LierFiche(RequeteSql& q)
     q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(Edit5->text()));
     q.ParamTexte(QStringLiteral(":annee_publication"), NonNul(Edit7->text()));
     q.ParamTexte(QStringLiteral(":nom_fichier"), NonNul(Fichier->ValeurNomFichier));
-    q.ParamTexte(QStringLiteral(":description"), NonNul(Memo1->toPlainText()));
-    q.ParamTexte(QStringLiteral(":contenu"), NonNul(Memo2->toPlainText()));
-    q.ParamTexte(QStringLiteral(":commentaire"), NonNul(Memo3->toPlainText()));
+    q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
+    q.ParamTexte(QStringLiteral(":contenu"), TexteMemo(Memo2));
+    q.ParamTexte(QStringLiteral(":commentaire"), TexteMemo(Memo3));
     q.ParamTexte(QStringLiteral(":isLivre"), Drapeau(CheckBox1));
     q.ParamTexte(QStringLiteral(":isEbook"), Drapeau(CheckBox2));
     q.ParamTexte(QStringLiteral(":isDVD"), Drapeau(CheckBox3));

@@ -6,6 +6,7 @@
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/outils.h"
+#include "common/textememo.h"
 #include "reference/unit_gestionliens.h"
 
 #include <QGridLayout>
@@ -96,7 +97,7 @@ void TEditionlien::FormShow()
     if (ModeCreation) {
         Edit1->clear();
         Edit2->clear();
-        Memo1->clear();
+        ViderMemo(Memo1);
         IdLien = CalculerProchainId(QStringLiteral("bookmarks"));
         BaseCollection->SQLQuery1->Close();
     } else {
@@ -107,11 +108,11 @@ void TEditionlien::FormShow()
 void TEditionlien::ChargerLien()
 {
     // A record that no longer exists must not show the description of the last one.
-    Memo1->clear();
+    ViderMemo(Memo1);
     ChargerFiche(QStringLiteral("bookmarks"), IdLien, [this](RequeteSql& q) {
         Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
         Edit2->setText(q.ChampTexte(QStringLiteral("url")));
-        Memo1->setPlainText(q.ChampTexte(QStringLiteral("description")));
+        ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
     });
 }
 
@@ -138,6 +139,6 @@ void TEditionlien::Button1Click()
     }
     EnregistrerFiche(kFiche, IdLien, Edit1, Button1, Gestionliens, [this](RequeteSql& q) {
         q.ParamTexte(QStringLiteral(":url"), Edit2->text());
-        q.ParamTexte(QStringLiteral(":description"), Memo1->toPlainText());
+        q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
     });
 }

@@ -7,6 +7,7 @@
 #include "common/grille.h"
 #include "common/images.h"
 #include "common/remplissage.h"
+#include "common/textememo.h"
 #include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesqlauteur.h"
 
@@ -115,7 +116,7 @@ void TEditiontechnique::FormShow()
     Edit2->setReadOnly(false);
     Edit6->setReadOnly(true);
     Memo1->setReadOnly(false);
-    Memo1->clear();
+    ViderMemo(Memo1);
     PageControl1->setCurrentWidget(TabSheet1);
     // The links exist only for a technique already stored.
     MontrerOnglets(PageControl1, {TabSheet2, TabSheet3}, !ModeCreation);
@@ -131,7 +132,7 @@ void TEditiontechnique::FormShow()
     StringGrid6->SetRowCount(1);
     ChargerFiche(QStringLiteral("techniques"), IdTechnique, [this](RequeteSql& q) {
         Edit2->setText(q.ChampTexte(QStringLiteral("nom")));
-        Memo1->setPlainText(q.ChampTexte(QStringLiteral("description")));
+        ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
         IdAuteur = q.ChampEntier(QStringLiteral("id_auteur"));
     });
     RemplirDocumentations(IdTechnique, StringGrid5);
@@ -203,6 +204,6 @@ void TEditiontechnique::Button1Click()
 {
     EnregistrerFiche(kFiche, IdTechnique, Edit2, Button1, Gestiontechniques, [this](RequeteSql& q) {
         q.ParamEntier(QStringLiteral(":id_auteur"), IdAuteur);
-        q.ParamTexte(QStringLiteral(":description"), Memo1->toPlainText());
+        q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
     });
 }

@@ -12,6 +12,7 @@
 #include "common/remplissage.h"
 #include "common/selecteurtemps.h"
 #include "common/boiteimage.h"
+#include "common/textememo.h"
 #include "dialogs/omdialogs.h"
 #include "repertoire/fichetechniquepdf.h"
 
@@ -324,7 +325,7 @@ void TEditionfichetechnique::FormShow()
         e->setReadOnly(false);
     }
     for (QPlainTextEdit* m : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
-        m->clear();
+        ViderMemo(m);
         m->setReadOnly(false);
     }
     StringGrid1->SetRowCount(1);
@@ -345,8 +346,8 @@ void TEditionfichetechnique::FormShow()
         ChargerFiche(QStringLiteral("fiches_techniques"), IdFiche, [this](RequeteSql& q) {
             Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
             Edit2->setText(q.ChampTexte(QStringLiteral("demarrage")));
-            Memo1->setPlainText(q.ChampTexte(QStringLiteral("remarques")));
-            Memo2->setPlainText(q.ChampTexte(QStringLiteral("contraintes")));
+            ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("remarques")));
+            ChargerMemo(Memo2, q.ChampTexte(QStringLiteral("contraintes")));
             DateTimePicker1->Charger(q.ChampTexte(QStringLiteral("temps_installation")));
             DateTimePicker2->Charger(q.ChampTexte(QStringLiteral("temps_desinstallation")));
             DateTimePicker3->Charger(q.ChampTexte(QStringLiteral("duree_numero")));
@@ -421,9 +422,9 @@ void TEditionfichetechnique::AfficherSequence()
     if (!q.Eof()) {
         const QByteArray visuel = q.ChampBlob(QStringLiteral("visuel"));
         Edit3->setText(q.ChampTexte(QStringLiteral("titre")));
-        Memo3->setPlainText(q.ChampTexte(QStringLiteral("repere")));
-        Memo4->setPlainText(q.ChampTexte(QStringLiteral("lumiere")));
-        Memo5->setPlainText(q.ChampTexte(QStringLiteral("son")));
+        ChargerMemo(Memo3, q.ChampTexte(QStringLiteral("repere")));
+        ChargerMemo(Memo4, q.ChampTexte(QStringLiteral("lumiere")));
+        ChargerMemo(Memo5, q.ChampTexte(QStringLiteral("son")));
         IdSequence = q.ChampEntier(QStringLiteral("id"));
         q.Close();
         Image1->ChargerStockee(visuel);
@@ -469,9 +470,9 @@ void TEditionfichetechnique::ReglerBoutonsSequence()
 void TEditionfichetechnique::ViderSequence()
 {
     Edit3->clear();
-    Memo3->clear();
-    Memo4->clear();
-    Memo5->clear();
+    ViderMemo(Memo3);
+    ViderMemo(Memo4);
+    ViderMemo(Memo5);
 }
 
 // ---------------------------------------------------------------- saving
@@ -491,9 +492,9 @@ void TEditionfichetechnique::EnregistrerSequence()
     }
     q.ParamTexte(QStringLiteral(":titre"), NonNul(Edit3->text()));
     q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
-    q.ParamTexte(QStringLiteral(":repere"), NonNul(Memo3->toPlainText()));
-    q.ParamTexte(QStringLiteral(":lumiere"), NonNul(Memo4->toPlainText()));
-    q.ParamTexte(QStringLiteral(":son"), NonNul(Memo5->toPlainText()));
+    q.ParamTexte(QStringLiteral(":repere"), TexteMemo(Memo3));
+    q.ParamTexte(QStringLiteral(":lumiere"), TexteMemo(Memo4));
+    q.ParamTexte(QStringLiteral(":son"), TexteMemo(Memo5));
     q.ParamEntier(QStringLiteral(":ordre"), NumeroSequence);
     q.ExecSQL();
     if (!SequenceEnregistree) {
@@ -562,8 +563,8 @@ bool TEditionfichetechnique::EnregistrerFiche()
                                 "duree_numero=:duree_numero, type_numero=:type_numero,demarrage=:demarrage WHERE id=:id"));
     q.ParamEntier(QStringLiteral(":id"), IdFiche);
     q.ParamTexte(QStringLiteral(":nom"), Edit1->text());
-    q.ParamTexte(QStringLiteral(":remarques"), NonNul(Memo1->toPlainText()));
-    q.ParamTexte(QStringLiteral(":contraintes"), NonNul(Memo2->toPlainText()));
+    q.ParamTexte(QStringLiteral(":remarques"), TexteMemo(Memo1));
+    q.ParamTexte(QStringLiteral(":contraintes"), TexteMemo(Memo2));
     q.ParamTexte(QStringLiteral(":temps_installation"), DateTimePicker1->ValeurAEcrire());
     q.ParamTexte(QStringLiteral(":temps_desinstallation"), DateTimePicker2->ValeurAEcrire());
     q.ParamTexte(QStringLiteral(":duree_numero"), DateTimePicker3->ValeurAEcrire());

@@ -16,6 +16,7 @@
 #include "common/referencesfiche.h"
 #include "common/saisie.h"
 #include "common/selecteurtemps.h"
+#include "common/textememo.h"
 #include "dialogs/omdialogs.h"
 #include "reference/unit_editioncontact.h"
 #include "inventory/unit_editionmateriel.h"
@@ -483,7 +484,7 @@ void Teditiontour::ViderFiches()
     for (QCheckBox* c : m_cases)
         c->setChecked(false);
     for (QPlainTextEdit* m : m_memos)
-        m->clear();
+        ViderMemo(m);
     for (const Lien& l : m_liens) {
         l.grille->Vider();
         l.grille->SetRowCount(1);
@@ -503,7 +504,7 @@ void Teditiontour::ChargerRoutine()
     ChargerFiche(QStringLiteral("routines"), IdRoutine, [this](RequeteSql& q) {
             Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
         for (int i = 0; i < m_memos.size(); ++i)
-            m_memos[i]->setPlainText(q.ChampTexte(QString::fromUtf8(kColonnesMemos[i])));
+            ChargerMemo(m_memos[i], q.ChampTexte(QString::fromUtf8(kColonnesMemos[i])));
         Demo.Charger(q.ChampTexte(QStringLiteral("demo")));
         FicheTechnique.Charger(q.ChampTexte(QStringLiteral("fiche_technique")));
         BandeSon.Charger(q.ChampTexte(QStringLiteral("bande_son")));
@@ -573,7 +574,7 @@ void Teditiontour::Button1Click()
                 q.ParamTexte(u':' + QString::fromUtf8(kColonnesCases[i]),
                              m_cases[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
             for (int i = 0; i < m_memos.size(); ++i)
-                q.ParamTexte(u':' + QString::fromUtf8(kColonnesMemos[i]), NonNul(m_memos[i]->toPlainText()));
+                q.ParamTexte(u':' + QString::fromUtf8(kColonnesMemos[i]), TexteMemo(m_memos[i]));
             q.ParamTexte(QStringLiteral(":nom_fichier"), NonNul(NomFichier.ValeurNomFichier));
             q.ParamTexte(QStringLiteral(":fiche_technique"), NonNul(FicheTechnique.ValeurNomFichier));
             q.ParamTexte(QStringLiteral(":bande_son"), NonNul(BandeSon.ValeurNomFichier));
@@ -619,8 +620,8 @@ void Teditiontour::Button3Click()
         ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document Texte|*.rtf"), QStringLiteral("rtf"));
     if (fichier.isEmpty())
         return;
-    ExporterRoutineRTF(fichier, {Edit1->text(), Edit6->text(), Memo1->toPlainText(), Memo2->toPlainText(),
-                                 Memo3->toPlainText(), Memo4->toPlainText()});
+    ExporterRoutineRTF(fichier, {Edit1->text(), Edit6->text(), TexteMemo(Memo1), TexteMemo(Memo2),
+                                 TexteMemo(Memo3), TexteMemo(Memo4)});
 }
 
 void Teditiontour::BitBtn25Click()
