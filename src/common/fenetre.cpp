@@ -2,12 +2,15 @@
 
 #include "common/garde.h"
 #include "common/images.h"
+#include "common/ordretabulation.h"
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <algorithm>
 
 FenetreModale::FenetreModale(QWidget* parent) : QDialog(parent)
 {
@@ -30,8 +33,33 @@ void FenetreModale::CentrerSurPrincipale()
 void FenetreModale::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FormShow();
+        AgrandirSelonContenu();
+        // Controls shown, hidden or added since the last showing take their place.
+        OrdonnerTabulation(this);
+    }
+}
+
+void FenetreModale::AgrandirSelonContenu()
+{
+    QLayout* l = layout();
+    if (!l)
+        return;
+    l->activate();
+    QSize besoin = l->totalMinimumSize();
+    const int largeur = std::max(width(), besoin.width());
+    if (l->hasHeightForWidth())
+        besoin.setHeight(l->totalMinimumHeightForWidth(largeur));
+    const QSize taille = size().expandedTo(besoin);
+    if (minimumSize() == maximumSize()) {
+        if (taille != size())
+            setFixedSize(taille);
+        return;
+    }
+    setMinimumSize(minimumSize().expandedTo(besoin));
+    if (taille != size())
+        resize(taille);
 }
 
 void FenetreModale::SurEchap(std::function<void()> action) { m_surEchap = std::move(action); }

@@ -32,6 +32,10 @@ protected:
     void SurEchap(std::function<void()> action);
 
     void showEvent(QShowEvent* e) override;
+    // The sizes a window is given are minimums: when its content needs more room
+    // in the font in use (a text wider than the font it was drawn with made it),
+    // the window grows to fit, a window of fixed size too.
+    void AgrandirSelonContenu();
     void keyPressEvent(QKeyEvent* e) override;
     virtual void FormShow() {}
 

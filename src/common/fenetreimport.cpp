@@ -72,7 +72,20 @@ FenetreImport::FenetreImport(QWidget* parent, const QString& libelleChoix, const
     tout->addLayout(bas);
 }
 
-void FenetreImport::Journal(const QString& ligne) { Memo1->appendPlainText(ligne); }
+void FenetreImport::Journal(const QString& ligne)
+{
+    if (m_direct)
+        m_direct->Ajouter(ligne);
+    else
+        Memo1->appendPlainText(ligne);
+}
+
+FenetreImport::Importation::Importation(FenetreImport* fenetre) : m_fenetre(fenetre), m_journal(fenetre->Memo1)
+{
+    m_fenetre->m_direct = &m_journal;
+}
+
+FenetreImport::Importation::~Importation() { m_fenetre->m_direct = nullptr; }
 
 // ---------------------------------------------------------------- CSV imports
 
@@ -139,6 +152,7 @@ void FenetreImportCSV::Button3Click()
     Button3->setEnabled(false);
     ActiverControles(false);
     const QString fichier = Edit1->text();
+    const Importation importation(this);
     if (!QFileInfo(fichier).isFile()) {
         MyShowError(QStringLiteral("Fichier introuvable !"));
     } else {

@@ -3,7 +3,9 @@
 // and the import and "Fermer" buttons.
 #pragma once
 
+#include "common/attente.h"
 #include "common/fenetre.h"
+#include "common/journaldirect.h"
 #include "common/lecteurcsv.h"
 
 class QCheckBox;
@@ -26,8 +28,27 @@ public:
 protected:
     FenetreImport(QWidget* parent, const QString& libelleChoix, const QString& legendeImport,
                   const QStringList& notice, bool avecMarque);
-    // One line added to the log, as plain text.
+    // One line added to the log, as plain text; during an import it reaches the
+    // box as the import goes.
     void Journal(const QString& ligne);
+
+    // The time of one import: the wait cursor shows and the log is written as
+    // the import goes, until the object ends.
+    class Importation {
+    public:
+        explicit Importation(FenetreImport* fenetre);
+        ~Importation();
+        Importation(const Importation&) = delete;
+        Importation& operator=(const Importation&) = delete;
+
+    private:
+        CurseurAttente m_attente;
+        FenetreImport* m_fenetre;
+        JournalEnDirect m_journal;
+    };
+
+private:
+    JournalEnDirect* m_direct = nullptr;
 };
 
 // The two CSV imports: choosing the file, reading it, and the loop over its lines

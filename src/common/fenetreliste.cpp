@@ -1,6 +1,7 @@
 #include "common/fenetreliste.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 FenetreListe::FenetreListe(QWidget* parent) : FenetreModale(parent)
@@ -47,6 +49,7 @@ void FenetreListe::DemanderRecherche(const QString& question)
         TexteRecherche = texte;
     else
         TexteRecherche.clear();
+    const CurseurAttente attente;
     RafraichirEnGardantLaLigneOuLaDerniere();
 }
 
@@ -60,6 +63,7 @@ void FenetreListe::DemanderRecherche(const QString& question, int largeurPanneau
     else
         TexteRecherche.clear();
     panneau.reset();
+    const CurseurAttente attente;
     RafraichirEnGardantLaLigneOuLaDerniere();
 }
 
@@ -78,7 +82,11 @@ void FenetreListe::DemanderRechercheEtendue(const QString& question, const QStri
     edit->setGeometry(0, 0, largeurEdit, edit->height());
     auto* caseEtendue = new QCheckBox(libelleCase, panneau.get());
     caseEtendue->setObjectName(QStringLiteral("CheckBoxSaisie"));
-    caseEtendue->setGeometry(0, 30, largeurCase, caseEtendue->sizeHint().height());
+    // The widths are minimums: the box and the panel grow to show the whole caption.
+    caseEtendue->setGeometry(0, 30, std::max(largeurCase, caseEtendue->sizeHint().width()),
+                             caseEtendue->sizeHint().height());
+    panneau->resize(std::max(panneau->width(), caseEtendue->geometry().right() + 1 + largeurPanneau - largeurCase),
+                    std::max(panneau->height(), caseEtendue->geometry().bottom() + 1));
     if (PoserRecherche(question, panneau.get())) {
         TexteRecherche = edit->text();
         etendue = caseEtendue->isChecked();
@@ -86,6 +94,7 @@ void FenetreListe::DemanderRechercheEtendue(const QString& question, const QStri
         TexteRecherche.clear();
     }
     panneau.reset();
+    const CurseurAttente attente;
     RafraichirEnGardantLaLigneOuLaDerniere();
 }
 
@@ -109,6 +118,7 @@ void FenetreListe::DemanderRechercheCourte(const QString& question)
     else
         TexteRecherche.clear();
     edit.reset();
+    const CurseurAttente attente;
     RemplirGrille();
 }
 

@@ -1,6 +1,7 @@
 #include "common/grille.h"
 
 #include <QBrush>
+#include <QCollator>
 #include <QColor>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -438,19 +439,35 @@ std::size_t ModeleGrille::OctetsOccupes() const
     return m_cellules.OctetsReserves() + m_octets.OctetsReserves();
 }
 
+namespace {
+// The locale whose collation orders a list sorted by a click on a column title:
+// the user's own.
+QLocale CollationDesListes()
+{
+    // Without a language (the "C" locale) the system would compare character codes,
+    // capitals before every small letter: the program's own language orders instead.
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::French, QLocale::France) : locale;
+}
+} // namespace
+
 void ModeleGrille::Trier(int col, bool croissant)
 {
     if (col < 0 || col >= m_colonnes || m_lignes <= 2)
         return;
     const int n = m_lignes - 1;
-    // Each key is decoded once, not at every comparison.
-    QVector<QString> cles(n);
+    // As a reader of the user's language orders words: letters first, then accents,
+    // then letter case ("Eventail", "éventail", "Éventail", then "Valise"). Each
+    // cell's collation key is made once, not at every comparison.
+    const QCollator collation(CollationDesListes());
+    std::vector<QCollatorSortKey> cles;
+    cles.reserve(std::size_t(n));
     for (int l = 0; l < n; ++l)
-        cles[l] = Cellule(col, l + 1);
+        cles.push_back(collation.sortKey(Cellule(col, l + 1)));
     QVector<int> ordre(n);
     std::iota(ordre.begin(), ordre.end(), 0);
     std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        const int c = QString::compare(cles[a], cles[b], Qt::CaseInsensitive);
+        const int c = cles[std::size_t(a)].compare(cles[std::size_t(b)]);
         return croissant ? c < 0 : c > 0;
     });
     cles = {};

@@ -1,5 +1,6 @@
 #include "common/scenario.h"
 
+#include <QElapsedTimer>
 #include <QQueue>
 
 namespace Scenario {
@@ -13,6 +14,7 @@ struct Etat {
     QQueue<QString> chemins;
     QStringList demandesFichier;
     QStringList ouvertures;
+    std::function<qint64()> horloge;
 };
 Etat& etat()
 {
@@ -72,5 +74,19 @@ bool CheminEnAttente() { return !etat().chemins.isEmpty(); }
 QString ProchainChemin() { return etat().chemins.isEmpty() ? QString() : etat().chemins.dequeue(); }
 QStringList& DemandesFichier() { return etat().demandesFichier; }
 QStringList& Ouvertures() { return etat().ouvertures; }
+
+qint64 Millisecondes()
+{
+    if (etat().horloge)
+        return etat().horloge();
+    static QElapsedTimer depart = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return depart.elapsed();
+}
+
+void Horloge(std::function<qint64()> horloge) { etat().horloge = std::move(horloge); }
 
 } // namespace Scenario

@@ -56,4 +56,9 @@ QStringList& DemandesFichier();   // the captions/filters the program asked with
 // Desktop: what the program asked to open.
 QStringList& Ouvertures();
 
+// Time in milliseconds from an arbitrary start, for the program's pacing (how
+// often a log is redrawn): the monotonic clock, or the clock a test gave.
+qint64 Millisecondes();
+void Horloge(std::function<qint64()> horloge);   // an empty one: the real clock
+
 } // namespace Scenario

@@ -1,5 +1,6 @@
 #include "dialogs/omdialogs.h"
 
+#include "common/attente.h"
 #include "common/images.h"
 #include "common/scenario.h"
 
@@ -204,6 +205,7 @@ int MyMessageDialog(const QString& caption, const QString& msg, int dlgType, con
 {
     const bool aBippe = Scenario::Actif() && Scenario::PrendreBip();
     int resultat = mrCancel;
+    const CurseurNormal curseur;
     {
         TMyMessageForm form;
         form.Disposer(caption, msg, dlgType, buttons, buttonCaptions, defaultButton, x, y, extraControl);
@@ -299,6 +301,7 @@ QFrame* PanneauSaisie(int largeur, QLineEdit*& edit)
 
 void MessageSimple(const QString& texte)
 {
+    const CurseurNormal curseur;
     if (Scenario::Actif()) {
         Scenario::AppelDialogue appel;
         appel.genre = QStringLiteral("simple");

@@ -2,6 +2,7 @@
 
 #include "app/unit_principal.h"
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
@@ -427,12 +428,15 @@ void TExport::Button2Click()
     options.routines = CheckBox3->isChecked();
     options.images = CheckBox4->isChecked();
     options.dossierCollection = FormPrincipal->DossierCollection;
-    QByteArray octets;
     {
-        const QDomDocument document = DocumentExportXML(q, options);
-        octets = SerialiserXML(document);
+        const CurseurAttente attente;
+        QByteArray octets;
+        {
+            const QDomDocument document = DocumentExportXML(q, options);
+            octets = SerialiserXML(document);
+        }
+        EcrireFichierExport(Edit1->text(), octets);
     }
-    EcrireFichierExport(Edit1->text(), octets);
     MyShowWarning(QStringLiteral("Export XML effectué"));
 
     CheckBox4->setEnabled(true);

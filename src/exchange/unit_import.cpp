@@ -3,11 +3,13 @@
 #include "exchange/unit_export.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/images.h"
+#include "common/journaldirect.h"
 #include "common/nomsconnus.h"
 #include "common/outils.h"
 #include "dialogs/omdialogs.h"
@@ -465,24 +467,20 @@ void TImport::Button2Click()
     sections.materiels = CheckBox1->isChecked();
     sections.medias = CheckBox2->isChecked();
     sections.routines = CheckBox3->isChecked();
-    // The import holds the interface until it ends, so the log is shown in one go
-    // (line by line, the log alone would take longer than the inserts).
-    QStringList lignes;
-    const auto montrer = [&] {
-        if (!lignes.isEmpty())
-            Memo1->appendPlainText(lignes.join(u'\n'));
-        lignes.clear();
-    };
     try {
-        // The file as it was read when chosen: it is read once per import.
-        ImporterDocumentXML(m_document, sections, CheckBox4->isChecked(),
-                            [&](const QString& ligne) { lignes.append(ligne); });
-        lignes.append(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
-        montrer();
+        {
+            const CurseurAttente attente;
+            // The log shows as the import goes, not line by line: that would take
+            // longer than the inserts. What a failure leaves shows before its message.
+            JournalEnDirect journal(Memo1);
+            // The file as it was read when chosen: it is read once per import.
+            ImporterDocumentXML(m_document, sections, CheckBox4->isChecked(),
+                                [&](const QString& ligne) { journal.Ajouter(ligne); });
+            journal.Ajouter(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
+        }
         OublierFichier();
         BaseCollection->SQLQuery1->Close();
     } catch (const std::exception&) {
-        montrer();
         MyShowError(QStringLiteral("Erreur d'import du fichier XML !"));
     }
 }

@@ -244,6 +244,7 @@ void TImportdemasse::Button3Click()
         QPushButton* b;
         ~Fin() { b->setEnabled(false); }
     } fin{Button3};
+    const Importation importation(this);
 
     QStringList notes;
     const QStringList fichiers = CollecterFichiers(Edit1->text(), notes);

@@ -1,6 +1,7 @@
 #include "repertoire/fichetechniquepdf.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/outils.h"
 #include "common/ecriturefichier.h"
@@ -205,9 +206,13 @@ QByteArray DocumentFicheTechnique(qint64 idFiche)
 
 bool ExporterFicheTechniquePDF(const QString& fichier, qint64 idFiche)
 {
-    const QByteArray document = DocumentFicheTechnique(idFiche);
     QString raison;
-    if (!EcrireFichier(fichier, document, &raison)) {
+    bool ecrit = false;
+    {
+        const CurseurAttente attente;
+        ecrit = EcrireFichier(fichier, DocumentFicheTechnique(idFiche), &raison);
+    }
+    if (!ecrit) {
         MyShowError(QStringLiteral("Impossible d'écrire le fichier ") + fichier + QStringLiteral(" : ") + raison);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "repertoire/unit_editionfichetechnique.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
@@ -734,6 +735,8 @@ void TEditionfichetechnique::Button6Click()
         ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
     if (fichier.isEmpty())
         return;
+    // The sheet is saved, then drawn: one piece of work for the user.
+    const CurseurAttente attente;
     if (!EnregistrerFiche())
         return;
     EnregistrerSequence();

@@ -1,6 +1,7 @@
 #include "repertoire/unit_genererchecklist.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/bureau.h"
@@ -147,7 +148,12 @@ void TGenererchecklist::Button2Click()
     if (fichier.isEmpty())
         return;
     QString raison;
-    if (!EcrireFichier(fichier, DocumentChecklist(IdEnchainement, Edit1->text()), &raison)) {
+    bool ecrit = false;
+    {
+        const CurseurAttente attente;
+        ecrit = EcrireFichier(fichier, DocumentChecklist(IdEnchainement, Edit1->text()), &raison);
+    }
+    if (!ecrit) {
         MyShowError(QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n") + raison);
         return;
     }

@@ -1,6 +1,7 @@
 #include "search/recherchelien.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "common/grilleliens.h"
@@ -81,11 +82,12 @@ void RechercheParLien::Button1Click()
     ViderResultats();
 
     RequeteSql* q = BaseCollection->SQLQuery1;
-    q->Close();
-    q->SetSQL(InstructionLiens());
-    q->Open();
     int n = 0;
     {
+        const CurseurAttente attente;
+        q->Close();
+        q->SetSQL(InstructionLiens());
+        q->Open();
         AjoutLignesGrille ajout(StringGrid4);
         for (; !q->Eof(); q->Next())
             if (AjouterFiche(ajout, q->ChampEntier(QStringLiteral("id_dest")), int(q->ChampEntier(QStringLiteral("dest")))))

@@ -1,6 +1,7 @@
 #include "search/unit_rechercheavancee.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/garde.h"
 #include "common/grille.h"
@@ -350,9 +351,10 @@ void TRechercheavancee::Button1Click()
     // A cell still being typed into is part of the search.
     StringGrid1->ValiderSaisie();
     ViderResultats();
-    const QList<InstructionPasse> instructions = Instructions();
     int n = 0;
     {
+        const CurseurAttente attente;
+        const QList<InstructionPasse> instructions = Instructions();
         // On a failure the rows appended so far stay, the grid's update ends, and
         // the count is left as it was.
         AjoutLignesGrille ajout(StringGrid4);

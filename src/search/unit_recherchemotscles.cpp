@@ -1,6 +1,7 @@
 #include "search/unit_recherchemotscles.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "common/outils.h"
@@ -126,6 +127,7 @@ void TRecherchemotscles::Button1Click()
     ViderResultats();
     int n = 0;
     {
+        const CurseurAttente attente;
         // One grid update for the four passes, as the other searches fill.
         AjoutLignesGrille ajout(StringGrid4);
         for (int passe = 0; passe < 4; ++passe)

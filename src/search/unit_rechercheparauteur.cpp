@@ -1,6 +1,7 @@
 #include "search/unit_rechercheparauteur.h"
 
 #include "collection/basecollection.h"
+#include "common/attente.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
@@ -107,6 +108,7 @@ void TRechercheparauteur::Button1Click()
         return;
     int n = 0;
     {
+        const CurseurAttente attente;
         AjoutLignesGrille ajout(StringGrid4);
         n += AjouterTrouves(ajout, QStringLiteral("SELECT id,nom from medias WHERE id_auteur=:id_auteur"),
                             TexteType(2));

@@ -163,6 +163,61 @@ private slots:
         QCOMPARE(g.Cells(0, 0), QStringLiteral("ID"));
     }
 
+    // A click on a column title orders the rows as a French reader does: letters
+    // first, then accents, then letter case; the other way on a second click.
+    // Without a language of its own (the "C" locale) the system's order is the same.
+    void triCommeUnLecteur_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("cellules");
+        QTest::addColumn<QStringList>("croissant");
+        const QStringList mots{QStringLiteral("Valise"), QStringLiteral("Éventail"), QStringLiteral("zèbre"),
+                               QStringLiteral("Eventail"), QStringLiteral("abricot"), QStringLiteral("éventail"),
+                               QStringLiteral("Zèbre"), QStringLiteral("Etui")};
+        const QStringList ordre{QStringLiteral("abricot"), QStringLiteral("Etui"), QStringLiteral("Eventail"),
+                                QStringLiteral("éventail"), QStringLiteral("Éventail"), QStringLiteral("Valise"),
+                                QStringLiteral("zèbre"), QStringLiteral("Zèbre")};
+        QTest::newRow("français") << QLocale(QLocale::French, QLocale::France) << mots << ordre;
+        QTest::newRow("sans langue") << QLocale::c() << mots << ordre;
+        QTest::newRow("casse seule") << QLocale(QLocale::French, QLocale::France)
+                                     << QStringList{QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b"),
+                                                    QStringLiteral("A")}
+                                     << QStringList{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"),
+                                                    QStringLiteral("B")};
+        QTest::newRow("accent avant la lettre suivante")
+            << QLocale(QLocale::French, QLocale::France)
+            << QStringList{QStringLiteral("Fort"), QStringLiteral("Été"), QStringLiteral("Est"), QStringLiteral("eau")}
+            << QStringList{QStringLiteral("eau"), QStringLiteral("Est"), QStringLiteral("Été"), QStringLiteral("Fort")};
+    }
+    void triCommeUnLecteur()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, cellules);
+        QFETCH(QStringList, croissant);
+        const QLocale avant;
+        QLocale::setDefault(locale);
+        GrilleTexte g;
+        remplir(g, cellules);
+        g.SetTriParTitre(true);
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* titres = g.horizontalHeader();
+        const QPoint titre(titres->sectionViewportPosition(1) + 5, titres->height() / 2);
+        QTest::mouseClick(titres->viewport(), Qt::LeftButton, {}, titre);
+        const QStringList apresUnClic = Colonne(&g, 1);
+        // The hidden id follows its row.
+        const QString idDuPremier = g.Cells(0, 1);
+        QTest::mouseClick(titres->viewport(), Qt::LeftButton, {}, titre);
+        const QStringList apresDeuxClics = Colonne(&g, 1);
+        QLocale::setDefault(avant);
+        QCOMPARE(apresUnClic, croissant);
+        QCOMPARE(idDuPremier, QString::number(cellules.indexOf(croissant.first()) + 1));
+        QStringList decroissant = croissant;
+        std::reverse(decroissant.begin(), decroissant.end());
+        QCOMPARE(apresDeuxClics, decroissant);
+    }
+
     void viderGardeLesTitres()
     {
         GrilleTexte g;

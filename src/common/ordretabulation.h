@@ -1,0 +1,18 @@
+// The order in which Tab walks a window: the order of reading, whatever order the
+// controls were created in.
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// The window's controls in reading order: the layouts give it (a column top to
+// bottom, a row left to right, a grid or form row by row), a control placed by
+// hand takes its place by position (top to bottom, then left to right), the
+// pages of a tab control follow its tabs; the window's own button rows and
+// columns (rows of push or tool buttons only, outside any page or panel) come
+// after every other control, in their reading order.
+QList<QWidget*> OrdreDeLecture(QWidget* fenetre);
+
+// Chains the window's Tab order in the order above.
+void OrdonnerTabulation(QWidget* fenetre);
