@@ -8,6 +8,7 @@
 #include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
+#include "common/grille.h"
 #include "common/fenetre.h"
 #include "common/fenetreimport.h"
 #include "exchange/unit_export.h"
@@ -171,7 +172,7 @@ private slots:
         NouvelleCollectionOuverte(m_dossier.path());
         ExecuterPrincipal({
             QStringLiteral("INSERT INTO auteurs (id,nom) VALUES (1,'Vernon')"),
-            QStringLiteral("INSERT INTO categories (id,nom) VALUES (1,'Cartes')"),
+            QStringLiteral("INSERT INTO categorie (id,nom) VALUES (1,'Cartes')"),
             QStringLiteral("INSERT INTO materiels (id,nom) VALUES (1,'Jeu de cartes'),(2,'Foulard')"),
             QStringLiteral("INSERT INTO medias (id,nom,id_auteur) VALUES (1,'Livre de cartes',1)"),
             QStringLiteral("INSERT INTO routines (id,nom,id_createur) VALUES (1,'Routine des cartes',1)"),
@@ -268,8 +269,14 @@ private slots:
             }, Fermeture::Echap, {recherchesql});
         });
         QTest::newRow("recherche avancée") << Travail([](const Espionner& espionner) {
-            DansListe(QStringLiteral("MenuItem55"), Rechercheavancee,
-                      [&] { espionner([] { Rechercheavancee->Button1->click(); }); }, Fermeture::Echap);
+            DansListe(QStringLiteral("MenuItem55"), Rechercheavancee, [&] {
+                // A value typed in the first criterion's "Valeur" cell.
+                GrilleTexte* g = Rechercheavancee->StringGrid1;
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 2)).center());
+                if (auto* valeur = qobject_cast<QLineEdit*>(g->EditeurOuvert()))
+                    Taper(valeur, QStringLiteral("cartes"));
+                espionner([] { Rechercheavancee->Button1->click(); });
+            }, Fermeture::Echap);
         });
         QTest::newRow("recherche dans l'inventaire") << Travail([](const Espionner& espionner) {
             DansListe(QStringLiteral("MenuItem9"), Inventairemateriel, [&] {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <QTimer>
 
 using namespace Soutien;
@@ -176,10 +177,12 @@ private slots:
         QFETCH(QString, compte);
         semer();
         QList<int> largeurs;
+        int besoinCase = 0;
         QString question, libelle;
         SurCaseDeSaisie([&](QCheckBox* c) {
             c->setChecked(etendue);
             libelle = c->text();
+            besoinCase = c->sizeHint().width();
             largeurs << c->parentWidget()->width()
                      << c->parentWidget()->findChild<QLineEdit*>(QStringLiteral("EditSaisie"))->width() << c->width();
         });
@@ -195,7 +198,12 @@ private slots:
         Scenario::SurDialogue(nullptr);
         QCOMPARE(question, QStringLiteral("Rechercher un matériel :"));
         QCOMPARE(libelle, QStringLiteral("Rechercher également dans la description"));
-        QCOMPARE(largeurs, (QList<int>{300, 280, 250}));
+        // 300, 280 and 250 are minimums: the box is as wide as its caption needs in
+        // the font in use, the panel keeps its margin beside it.
+        QCOMPARE(largeurs.size(), 3);
+        QCOMPARE(largeurs[1], 280);
+        QCOMPARE(largeurs[2], std::max(250, besoinCase));
+        QCOMPARE(largeurs[0], largeurs[2] + 50);
         QCOMPARE(trouves, noms);
         QCOMPARE(ligneCompte, compte);
     }
