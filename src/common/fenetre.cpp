@@ -1,7 +1,9 @@
 #include "common/fenetre.h"
 
+#include "common/boutons.h"
 #include "common/garde.h"
 #include "common/images.h"
+#include "common/saisie.h"
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
 
@@ -30,8 +32,11 @@ void FenetreModale::CentrerSurPrincipale()
 void FenetreModale::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FormShow();
+        // Each showing starts afresh: no undo into what the boxes held before.
+        OublierAnnulations(this);
+    }
 }
 
 void FenetreModale::SurEchap(std::function<void()> action) { m_surEchap = std::move(action); }
@@ -43,6 +48,8 @@ void FenetreModale::keyPressEvent(QKeyEvent* e)
         Garder(m_surEchap);
         return;
     }
+    if (EntreePresseLeBoutonActif(this, e))
+        return;
     QDialog::keyPressEvent(e);
 }
 

@@ -4,6 +4,7 @@
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
+#include "common/saisie.h"
 #include "common/fenetreliste.h"
 #include "common/grille.h"
 #include "common/images.h"
@@ -149,7 +150,7 @@ QFormLayout* FenetreEdition::FormulaireDeChamps(QWidget* parent, std::span<const
     for (const ChampFiche& c : champs) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(QString::fromUtf8(c.composant));
-        e->setMaxLength(c.longueur);
+        LimiterSaisie(e, c.longueur);
         e->setMinimumWidth(320);
         boites.append(e);
         if (QByteArray(c.colonne) == "site") {

@@ -537,6 +537,9 @@ GrilleTexte::GrilleTexte(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Backtab leave the grid for the next control, as a desktop list does;
+    // walking cell to cell would trap the keyboard in a list of many rows.
+    setTabKeyNavigation(false);
     setSortingEnabled(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

@@ -1,5 +1,6 @@
 #include "dialogs/omdialogs.h"
 
+#include "common/boutons.h"
 #include "common/images.h"
 #include "common/scenario.h"
 
@@ -188,6 +189,10 @@ void TMyMessageForm::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Enter on a button that has the focus presses it; in the extra control it
+    // presses the default button.
+    if (EntreePresseLeBoutonActif(this, e))
+        return;
     QDialog::keyPressEvent(e);
 }
 

@@ -4,6 +4,7 @@
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
+#include "common/saisie.h"
 #include "common/grille.h"
 #include "common/images.h"
 #include "common/remplissage.h"
@@ -49,7 +50,7 @@ TEditiontechnique::TEditiontechnique()
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     Edit2 = new QLineEdit(TabSheet1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(255);
+    LimiterSaisie(Edit2, 255);
     Edit6 = new QLineEdit(TabSheet1);
     Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit6->setReadOnly(true);

@@ -283,6 +283,9 @@ void SelecteurEnregistrement::showEvent(QShowEvent* e)
 {
     FenetreModale::showEvent(e);
     m_gardeDoubleClic = true;
+    // Every call starts in the search box, wherever the last one left the focus.
+    if (!e->spontaneous())
+        Edit1->setFocus();
 }
 
 // ---------------------------------------------------------------- Trecherchesql
