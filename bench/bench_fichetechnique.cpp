@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         c.Commit();
         c.Close();
     }
-    FormPrincipal->FichierCollection = fichier;
+    BaseCollection->FichierCollection = fichier;
     ConnecterFichier(fichier);
 
     // The pictures' bytes, read once: the floor decodes and scales them only.

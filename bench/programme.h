@@ -29,7 +29,7 @@ inline void SansEcran()
 inline void DemarrerSur(const QString& fichier)
 {
     CreerFenetres();
-    FormPrincipal->FichierCollection = fichier;
+    BaseCollection->FichierCollection = fichier;
     ConnecterFichier(fichier);
 }
 

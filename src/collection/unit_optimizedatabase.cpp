@@ -1,6 +1,5 @@
 #include "collection/unit_optimizedatabase.h"
 
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 
@@ -113,7 +112,6 @@ void TOptimizedatabase::Timer1Timer()
     Timer1->stop();
     OptimisationDemandee = false;
 
-    TFormPrincipal* p = FormPrincipal;
     bool etaitConnectee = false;
     try {
         BaseCollection->SQLQuery1->Close();
@@ -128,7 +126,7 @@ void TOptimizedatabase::Timer1Timer()
     } catch (...) {
     }
 
-    if (VacuumFichier(p->FichierCollection, &CodeVacuum, &ErreurVacuum))
+    if (VacuumFichier(BaseCollection->FichierCollection, &CodeVacuum, &ErreurVacuum))
         ++NombreVacuum;
 
     if (ApresVacuum)

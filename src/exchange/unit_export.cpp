@@ -1,6 +1,5 @@
 #include "exchange/unit_export.h"
 
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boutons.h"
@@ -516,7 +515,7 @@ void TExport::Button2Click()
     options.medias = CheckBox2->isChecked();
     options.routines = CheckBox3->isChecked();
     options.images = CheckBox4->isChecked();
-    options.dossierCollection = FormPrincipal->DossierCollection;
+    options.dossierCollection = BaseCollection->DossierCollection;
     ExporterXML(Edit1->text(), q, options);
     MyShowWarning(QStringLiteral("Export XML effectué"));
 

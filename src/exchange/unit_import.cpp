@@ -12,7 +12,7 @@
 #include "common/outils.h"
 #include "dialogs/omdialogs.h"
 #include "exchange/lecturexml.h"
-#include "exchange/rechercherauteur.h"
+#include "common/rechercherauteur.h"
 
 #include <QCheckBox>
 #include <QFile>

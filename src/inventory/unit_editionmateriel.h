@@ -2,7 +2,7 @@
 // read-only, possibly while the caller walks its list with the two arrows.
 #pragma once
 
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // caller walks its list with the two arrows.
 #pragma once
 
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 #include "common/fichierlie.h"
 
 #include <QString>

@@ -103,7 +103,7 @@ QStringList colonnes(const QString& fichier, const QString& table)
 
 bool etatSansCollection()
 {
-    return FormPrincipal->FichierCollection.isEmpty() && FormPrincipal->windowTitle() == QStringLiteral("Ombrelis")
+    return BaseCollection->FichierCollection.isEmpty() && FormPrincipal->windowTitle() == QStringLiteral("Ombrelis")
         && !FormPrincipal->Menu(QStringLiteral("MenuItem5"))->menuAction()->isEnabled()
         && !FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled()
         && FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled();
@@ -138,8 +138,8 @@ private slots:
         ouvrir(fichier);
         QCOMPARE(TOptimizedatabase::NombreVacuum, avant + 1);
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Spectacle"));
-        QCOMPARE(FormPrincipal->FichierCollection, fichier);
-        QCOMPARE(FormPrincipal->DossierCollection, QDir::toNativeSeparators(m_dossier.path()) + QDir::separator());
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
+        QCOMPARE(BaseCollection->DossierCollection, QDir::toNativeSeparators(m_dossier.path()) + QDir::separator());
         QCOMPARE(Optimizedatabase->windowTitle(), QStringLiteral("Ouverture de la base Ombrelis"));
         QCOMPARE(Optimizedatabase->findChild<QLabel*>("Label1")->text(),
                  QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
@@ -323,7 +323,7 @@ private slots:
             QCOMPARE(DernierDialogue().texte, message);
         }
         QVERIFY(etatSansCollection());
-        QVERIFY(FormPrincipal->DossierCollection.isEmpty());
+        QVERIFY(BaseCollection->DossierCollection.isEmpty());
         QCOMPARE(TOptimizedatabase::NombreVacuum, vacuums);
         QCOMPARE(empreinte(fichier), avant);
     }
@@ -374,7 +374,7 @@ private slots:
             QCOMPARE(DernierDialogue().texte, avertissement);
         }
         // Opened as usual, and what is sound still reads.
-        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Abîmée"));
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
         RequeteSql& q = *BaseCollection->SQLQuery1;

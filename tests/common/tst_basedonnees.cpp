@@ -259,7 +259,7 @@ private slots:
         Scenario::Dialogues().clear();
         Declencher(QStringLiteral("MenuItem38"));
         QVERIFY2(Scenario::Dialogues().isEmpty(), qPrintable(DernierDialogue().texte));
-        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled());
         QCOMPARE(Lire(fichier, QStringLiteral("SELECT nom, description FROM rangement")),
                  (QList<QVariantList>{{QStringLiteral("Valise"), QStringLiteral("sous le lit")}}));

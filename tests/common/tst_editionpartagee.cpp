@@ -389,7 +389,7 @@ private slots:
 
     void fichierLie()
     {
-        const QString dossier = FormPrincipal->DossierCollection;
+        const QString dossier = BaseCollection->DossierCollection;
         QDir(dossier).mkpath(QStringLiteral("docs"));
         const QString present = ecrire(dossier + QStringLiteral("docs/livre.pdf"), "pdf");
         QLineEdit boite;

@@ -133,7 +133,7 @@ private slots:
         const QString fichier = chemin(QStringLiteral("complet.xml"));
         exporter(fichier, true, true, true, true);
 
-        const QByteArray dossier = FormPrincipal->DossierCollection.toUtf8();
+        const QByteArray dossier = BaseCollection->DossierCollection.toUtf8();
         const QByteArray attendu =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
             "<ombrelis version=\"2.0.0\">\r\n"
@@ -434,7 +434,7 @@ private slots:
         const auto champ = [](const QDomElement& e, const char* nom) {
             return e.firstChildElement(QString::fromUtf8(nom)).text();
         };
-        const QString dossier = FormPrincipal->DossierCollection;
+        const QString dossier = BaseCollection->DossierCollection;
         QCOMPARE(champ(a, "nom"), QStringLiteral("Ambitieuse"));
         QCOMPARE(champ(a, "nom_auteur"), QStringLiteral("Dai Vernon"));
         QCOMPARE(champ(a, "fiche_technique"), dossier + QStringLiteral("fiches/a.pdf"));

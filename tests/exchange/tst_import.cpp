@@ -7,7 +7,7 @@
 #include "common/images.h"
 #include "dialogs/omdialogs.h"
 #include "common/nomsconnus.h"
-#include "exchange/rechercherauteur.h"
+#include "common/rechercherauteur.h"
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
 
@@ -130,7 +130,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         m_fichier = NouvelleCollectionOuverte(m_dossier.path());
-        m_collection = FormPrincipal->DossierCollection;
+        m_collection = BaseCollection->DossierCollection;
     }
     void cleanupTestCase()
     {
@@ -912,7 +912,7 @@ private slots:
 
         FermerCollectionOuverte();
         m_fichier = NouvelleCollectionOuverte(autre.path());
-        QCOMPARE(FormPrincipal->DossierCollection, dossierB);
+        QCOMPARE(BaseCollection->DossierCollection, dossierB);
         Import->CheckBox4->setChecked(false);
         const Etat e = importer(echange);
         QCOMPARE(e.journal.size(), 7);   // six records and the end line

@@ -23,7 +23,7 @@
 using namespace Soutien;
 
 namespace {
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 GrilleTexte* inventaire() { return Inventairemateriel->StringGrid1; }
 
 EditeurDInventaire editeur()

@@ -24,7 +24,7 @@ void dansInventaire(const std::function<void()>& f)
 
 GrilleTexte* grille() { return Inventairemedias->StringGrid1; }
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 int ligneDe(const QString& titre) { return int(Colonne(grille(), 1).indexOf(titre)) + 1; }
 

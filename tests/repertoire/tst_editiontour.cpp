@@ -34,7 +34,7 @@
 using namespace Soutien;
 
 namespace {
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // Runs `f` inside the editor shown in `mode` on routine `id`.
 void dansEditeur(const std::function<void()>& f, char mode = 'e', qint64 id = 1)

@@ -29,7 +29,7 @@ namespace {
 TGestionFichesTechniques* liste() { return GestionFichesTechniques; }
 TEditionfichetechnique* ed() { return Editionfichetechnique; }
 GrilleTexte* grille() { return GestionFichesTechniques->StringGrid1; }
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 void dansListe(std::function<void()> f, Fermeture fermeture = Fermeture::Fermer)
 {

@@ -17,7 +17,7 @@ using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // A click in `boite` and, in the picker, the row named `nom` (the picker is left
 // without a choice for an empty name).

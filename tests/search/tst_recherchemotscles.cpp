@@ -21,7 +21,7 @@ using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 void dansMotsCles(const std::function<void()>& f)
 {

@@ -4,7 +4,7 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 #include "common/grille.h"
 #include "common/listeavecediteur.h"
 #include "reference/unit_recherchesql.h"
@@ -45,7 +45,7 @@ void VerifierNomEnDouble(const EditeurDInventaire& e, const QString& premier, co
     const QList<Scenario::AppelDialogue> d = Scenario::Dialogues();
     QCOMPARE(!d.isEmpty() && d.last().texte == e.messageDoublon, refuse);
     const int attendus = (refuse || !ouvert.isEmpty()) ? 2 : 3;
-    QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT COUNT(*) FROM ") + e.table).toInt(),
+    QCOMPARE(LireValeur(BaseCollection->FichierCollection, QStringLiteral("SELECT COUNT(*) FROM ") + e.table).toInt(),
              attendus);
     if (refuse)
         QCOMPARE(texteGarde, saisi.trimmed());
@@ -63,7 +63,7 @@ void VerifierNomVide(const EditeurDInventaire& e, const QString& nom)
     });
     QVERIFY(!actif);
     QVERIFY(ouvert);
-    QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT nom FROM %1 WHERE id=1").arg(e.table))
+    QCOMPARE(LireValeur(BaseCollection->FichierCollection, QStringLiteral("SELECT nom FROM %1 WHERE id=1").arg(e.table))
                  .toString(),
              nom);
 }

@@ -72,14 +72,14 @@ QString NouvelleCollectionOuverte(const QString& dossier, const QString& nom)
         NouvelleCollection->Button1->click();
     });
     Declencher(QStringLiteral("MenuItem2"));
-    if (FormPrincipal->FichierCollection != fichier)
+    if (BaseCollection->FichierCollection != fichier)
         qFatal("la collection de test n'a pas pu être créée");
     return fichier;
 }
 
 void FermerCollectionOuverte()
 {
-    if (!FormPrincipal->FichierCollection.isEmpty())
+    if (!BaseCollection->FichierCollection.isEmpty())
         Declencher(QStringLiteral("MenuItem38"));
 }
 

@@ -1,4 +1,4 @@
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
@@ -11,6 +11,9 @@
 #include "common/outils.h"
 #include "common/saisie.h"
 #include "common/textememo.h"
+#include "reference/unit_editfournisseur.h"
+#include "reference/unit_editioncontact.h"
+#include "reference/unit_recherchesql.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
