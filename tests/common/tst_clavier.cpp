@@ -8,7 +8,7 @@
 #include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 #include "common/fenetreedition.h"
 #include "common/grille.h"
 #include "common/listeavecediteur.h"
