@@ -302,7 +302,7 @@ private slots:
         const QString fichier = chemin(QStringLiteral("difficile.xml"));
         exporter(fichier, true, false, true, true);
 
-        const QByteArray dossier = QDir::toNativeSeparators(FormPrincipal->DossierCollection).toUtf8();
+        const QByteArray dossier = QDir::toNativeSeparators(BaseCollection->DossierCollection).toUtf8();
         const QByteArray vide = "<description></description>";
         const QByteArray attendu =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
