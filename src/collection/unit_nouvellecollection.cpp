@@ -166,7 +166,7 @@ void TNouvelleCollection::Button1Click()
 
     TFormPrincipal* p = FormPrincipal;
     try {
-        ConnecterFichier(f);
+        ConnecterFichier(f, ModeOuverture::Creation);
         CreerSchema(Edit1->text());
         p->Item(QStringLiteral("MenuItem38"))->setEnabled(true);
         p->Menu(QStringLiteral("MenuItem5"))->menuAction()->setEnabled(true);

@@ -54,17 +54,22 @@ bool tablesCompletes(RequeteSql& q)
     return true;
 }
 
-// The optimisation found the file damaged: the user is told to keep a copy, and
-// the collection still opens so that what can be read can be saved.
+// The optimisation, or the check after it, found the file damaged: the user is
+// told to keep a copy, and the collection still opens so that what can be read
+// can be saved.
 void signalerDommage()
 {
-    if (FichierEndommage(Optimizedatabase->CodeVacuum))
+    const QString detail = FichierEndommage(Optimizedatabase->CodeVacuum) ? Optimizedatabase->ErreurVacuum
+                                                                           : Optimizedatabase->DommageVerifie;
+    if (!detail.isEmpty())
         MyShowWarning(QStringLiteral("La base de données est endommagée : faites-en une copie avant de continuer.\r\n\r\nDétail : ")
-                      + Optimizedatabase->ErreurVacuum);
+                      + detail);
 }
 } // namespace
 
-void ConnecterFichier(const QString& fichier)
+bool VerifierALOuverture = true;
+
+void ConnecterFichier(const QString& fichier, ModeOuverture mode)
 {
     TFormPrincipal* p = FormPrincipal;
     BaseCollection->SQLite3Connection1->Close();
@@ -73,7 +78,7 @@ void ConnecterFichier(const QString& fichier)
     p->DossierCollection = QDir::toNativeSeparators(QFileInfo(fichier).absolutePath());
     if (!p->DossierCollection.endsWith(QDir::separator()))
         p->DossierCollection += QDir::separator();
-    BaseCollection->SQLite3Connection1->Open();
+    BaseCollection->SQLite3Connection1->Open(mode);
 }
 
 bool OuvrirCollection(const QString& fichier)
@@ -121,7 +126,8 @@ bool OuvrirCollection(const QString& fichier)
             p->setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
             q.Close();
             Optimizedatabase->Optimiser(kCaptionOuverture,
-                                        QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
+                                        QStringLiteral("Ouverture et optimisation de la base de données en cours ..."),
+                                        VerifierALOuverture);
             verifierReouverture();
             signalerDommage();
             p->EtatCollectionOuverte();
@@ -134,7 +140,8 @@ bool OuvrirCollection(const QString& fichier)
 
         p->setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
         q.Close();
-        Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."));
+        Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."),
+                                    VerifierALOuverture);
         verifierReouverture();
         signalerDommage();
         for (const QString& instruction : InstructionsMiseANiveau(int(v)))
