@@ -164,7 +164,7 @@ void TNouvelleCollection::Button1Click()
     }
 
     try {
-        ConnecterFichier(f);
+        ConnecterFichier(f, ModeOuverture::Creation);
         CreerSchema(Edit1->text());
         BaseCollection->Signaler(TBaseCollection::Changement::Creee);
         BaseCollection->Signaler(TBaseCollection::Changement::Nommee, Edit1->text());

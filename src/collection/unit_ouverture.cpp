@@ -53,17 +53,22 @@ bool tablesCompletes(RequeteSql& q)
     return true;
 }
 
-// The optimisation found the file damaged: the user is told to keep a copy, and
-// the collection still opens so that what can be read can be saved.
+// The optimisation, or the check after it, found the file damaged: the user is
+// told to keep a copy, and the collection still opens so that what can be read
+// can be saved.
 void signalerDommage()
 {
-    if (FichierEndommage(Optimizedatabase->CodeVacuum))
+    const QString detail = FichierEndommage(Optimizedatabase->CodeVacuum) ? Optimizedatabase->ErreurVacuum
+                                                                           : Optimizedatabase->DommageVerifie;
+    if (!detail.isEmpty())
         MyShowWarning(QStringLiteral("La base de données est endommagée : faites-en une copie avant de continuer.\r\n\r\nDétail : ")
-                      + Optimizedatabase->ErreurVacuum);
+                      + detail);
 }
 } // namespace
 
-void ConnecterFichier(const QString& fichier)
+bool VerifierALOuverture = true;
+
+void ConnecterFichier(const QString& fichier, ModeOuverture mode)
 {
     BaseCollection->SQLite3Connection1->Close();
     BaseCollection->SQLTransaction1->CloseDataSets();
@@ -71,7 +76,7 @@ void ConnecterFichier(const QString& fichier)
     BaseCollection->DossierCollection = QDir::toNativeSeparators(QFileInfo(fichier).absolutePath());
     if (!BaseCollection->DossierCollection.endsWith(QDir::separator()))
         BaseCollection->DossierCollection += QDir::separator();
-    BaseCollection->SQLite3Connection1->Open();
+    BaseCollection->SQLite3Connection1->Open(mode);
 }
 
 bool OuvrirCollection(const QString& fichier)
@@ -118,7 +123,8 @@ bool OuvrirCollection(const QString& fichier)
             BaseCollection->Signaler(TBaseCollection::Changement::Nommee, nom);
             q.Close();
             Optimizedatabase->Optimiser(kCaptionOuverture,
-                                        QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
+                                        QStringLiteral("Ouverture et optimisation de la base de données en cours ..."),
+                                        VerifierALOuverture);
             verifierReouverture();
             signalerDommage();
             BaseCollection->Signaler(TBaseCollection::Changement::Ouverte);
@@ -131,7 +137,8 @@ bool OuvrirCollection(const QString& fichier)
 
         BaseCollection->Signaler(TBaseCollection::Changement::Nommee, nom);
         q.Close();
-        Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."));
+        Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."),
+                                    VerifierALOuverture);
         verifierReouverture();
         signalerDommage();
         for (const QString& instruction : InstructionsMiseANiveau(int(v)))

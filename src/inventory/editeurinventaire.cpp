@@ -7,6 +7,7 @@
 #include "common/fichierlie.h"
 #include "common/garde.h"
 #include "common/grille.h"
+#include "common/groupe.h"
 #include "common/moteurs.h"
 #include "common/outils.h"
 #include "common/saisie.h"
@@ -259,12 +260,15 @@ void EditeurInventaire::Button1Click()
                      [this] { EnregistrerLiens(); });
 }
 
-// One flag covers every grid: a change of any rewrites every link set, as one group.
+// One flag covers every grid: a change of any rewrites every link set, as one
+// group. A failure part-way leaves the rows that were there.
 void EditeurInventaire::EnregistrerLiens()
 {
     if (!LiensModifies)
         return;
-    for (const GrilleDeLiensFiche& g : std::as_const(m_grilles))
-        EcrireLiens(g.grille, g.sql, IdFiche());
-    BaseCollection->SQLTransaction1->Commit();
+    BaseCollection->SQLQuery1->Close();
+    EcrireEnGroupe([this] {
+        for (const GrilleDeLiensFiche& g : std::as_const(m_grilles))
+            EcrireLiens(g.grille, g.sql, IdFiche());
+    });
 }

@@ -34,7 +34,7 @@ class TestGrille : public QObject {
     static void ouvrirBase(ConnexionSql& c, const QTemporaryDir& dossier, const QString& creation)
     {
         c.SetDatabaseName(dossier.filePath(QStringLiteral("essai.db")));
-        c.Open();
+        c.Open(ModeOuverture::Creation);
         c.ExecuteDirect(creation);
     }
 

@@ -177,6 +177,10 @@ private slots:
 
     void nomVideDesactiveValider() { VerifierNomVide(editeur(), QStringLiteral("La Corde")); }
 
+    // A link rewrite refused part-way leaves the links the record had, even once
+    // the collection is closed.
+    void reecritureDesLiensEnEchec() { VerifierReecritureEnEchec(editeur(), 1); }
+
     void consultationNeChangeRien()
     {
         ExecuterPrincipal({

@@ -372,6 +372,10 @@ private slots:
 
     void titreVideDesactiveValider() { VerifierNomVide(editeur(), QStringLiteral("Le Livre")); }
 
+    // A link rewrite refused part-way leaves the links the record had, even once
+    // the collection is closed.
+    void reecritureDesLiensEnEchec() { VerifierReecritureEnEchec(editeur(), 2); }
+
     void consultationNeChangeRien()
     {
         ExecuterPrincipal({
