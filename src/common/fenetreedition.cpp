@@ -8,6 +8,7 @@
 #include "common/fenetreliste.h"
 #include "common/grille.h"
 #include "common/images.h"
+#include "common/textelong.h"
 #include "dialogs/omdialogs.h"
 
 #include <QFormLayout>
@@ -267,5 +268,6 @@ QPlainTextEdit* FenetreEdition::MemoFiche(QWidget* parent, const QString& nom)
     m->setTabChangesFocus(false);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setFont(QFont(QStringLiteral("Arial")));
+    AdapterRetourALaLigne(m);
     return m;
 }

@@ -1,5 +1,6 @@
 #include "exchange/unit_import.h"
 
+#include "common/textelong.h"
 #include "exchange/unit_export.h"
 
 #include "collection/basecollection.h"
@@ -164,10 +165,10 @@ QByteArray ImageDuRecord(EnCours& imp, const NoeudXML& record)
 bool Nouveau(EnCours& imp, const QString& nom, const QString& dejaPresent)
 {
     if (imp.noms.Contient(nom)) {
-        imp.journal(dejaPresent + QStringLiteral("Import de : ") + nom);
+        imp.journal(dejaPresent + QStringLiteral("Import de : ") + ValeurJournal(nom));
         return false;
     }
-    imp.journal(QStringLiteral("Import de : ") + nom);
+    imp.journal(QStringLiteral("Import de : ") + ValeurJournal(nom));
     imp.noms.Ajouter(nom);
     return true;
 }
@@ -437,6 +438,7 @@ TImport::TImport()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AdapterRetourALaLigne(Memo1);
 
     auto* contenu = new QHBoxLayout;
     contenu->addWidget(libelleContenu);

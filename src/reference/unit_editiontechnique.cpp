@@ -8,6 +8,7 @@
 #include "common/grille.h"
 #include "common/images.h"
 #include "common/remplissage.h"
+#include "common/textelong.h"
 #include "common/textememo.h"
 #include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesqlauteur.h"
@@ -63,6 +64,7 @@ TEditiontechnique::TEditiontechnique()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(false);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AdapterRetourALaLigne(Memo1);
     auto* g1 = new QGridLayout(TabSheet1);
     g1->addWidget(new QLabel(QStringLiteral("Nom de la technique :"), TabSheet1), 0, 0);
     g1->addWidget(Edit2, 0, 1, 1, 2);

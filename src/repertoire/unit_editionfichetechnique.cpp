@@ -12,6 +12,7 @@
 #include "common/remplissage.h"
 #include "common/selecteurtemps.h"
 #include "common/boiteimage.h"
+#include "common/textelong.h"
 #include "common/textememo.h"
 #include "dialogs/omdialogs.h"
 #include "repertoire/fichetechniquepdf.h"
@@ -46,6 +47,7 @@ QPlainTextEdit* Memo(QWidget* parent, const QString& nom)
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(nom);
     m->setTabChangesFocus(false);
+    AdapterRetourALaLigne(m);
     return m;
 }
 

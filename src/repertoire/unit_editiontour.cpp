@@ -1,5 +1,6 @@
 #include "repertoire/unit_editiontour.h"
 
+#include "common/textelong.h"
 #include "repertoire/documentroutine.h"
 
 #include "collection/basecollection.h"
@@ -99,6 +100,7 @@ QPlainTextEdit* Memo(QWidget* parent, const QString& nom)
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(nom);
     m->setTabChangesFocus(false);
+    AdapterRetourALaLigne(m);
     return m;
 }
 

@@ -613,6 +613,24 @@ private slots:
     // A text of blanks is a text like any other: an equipment name of blanks is
     // imported under it, a description of blanks is kept; documentation and routine
     // names are trimmed, so a name of blanks is skipped.
+    // A name a megabyte long, without a blank, is stored whole, while its log line
+    // shows its first thousand characters; the import does not stall on it.
+    void nomLongCoupeAuJournal()
+    {
+        const QString nom(1000000, u'N');
+        const QString f = chemin(QStringLiteral("long.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>" + nom.toUtf8() + "</nom></materiel>"
+                           "<materiel><nom>" + nom.toUtf8() + "</nom></materiel></materiels>"));
+        QElapsedTimer chrono;
+        chrono.start();
+        const Etat e = importer(f);
+        QVERIFY2(chrono.elapsed() < 20000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+        const QString montre = nom.left(1000) + QChar(0x2026);
+        QCOMPARE(e.journal, (QStringList{"Import de : " + montre, "[ MATERIEL DEJA EXISTANT ]Import de : " + montre,
+                                         "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(lire(QStringLiteral("SELECT nom FROM materiels")), QList<QVariantList>({{nom}}));
+    }
+
     void textesDeBlancs()
     {
         const QString f = chemin(QStringLiteral("blancs.xml"));
