@@ -201,6 +201,11 @@ private slots:
             QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) SELECT c.id,r.id FROM contacts c, "
                            "routines r WHERE c.id>=100"),
             QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) VALUES (2,99)"),
+            // Elsewhere, 30 regulars who have each seen 300 routines nobody else
+            // saw: on average a routine then has fewer viewers than a contact has
+            // seen routines.
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x<8999) "
+                           "INSERT INTO lnk_spectateurs (id_spectateur,id_dest) SELECT 3000+x/300,1000+x FROM n"),
             QStringLiteral("ANALYZE"),
         });
         QSqlDatabase db = BaseCollection->SQLite3Connection1->Db();
@@ -217,7 +222,7 @@ private slots:
         };
         const auto avant = verification();
         affecter(QStringLiteral("Spectacle"), QStringLiteral("Bob"));
-        QCOMPARE(paires(), 3 * 2000 + 1 + 1 + 3);
+        QCOMPARE(paires(), 3 * 2000 + 1 + 1 + 9000 + 3);
         const auto apres = verification();
         QVERIFY2(!apres.sql.isEmpty(), "la vérification n'est plus préparée sur la connexion");
         QCOMPARE(apres.executions - avant.executions, 3);
@@ -236,9 +241,10 @@ private slots:
         const QString parRoutine = QStringLiteral(
             "SELECT COUNT(id) as nb from lnk_spectateurs WHERE id_dest=:id_routine AND id_spectateur=:id_spectateur");
         // (routine, contact): just assigned, seen before, seen by others only, by
-        // one of the audience, a routine or a contact that does not exist.
+        // one of the audience, a routine or a contact that does not exist, seen
+        // by a regular and not by the next one.
         const QList<std::pair<qint64, qint64>> cas{{10, 2}, {11, 1}, {10, 1}, {12, 1500}, {99, 2}, {99, 1},
-                                                   {11, 5000}, {0, 0}};
+                                                   {11, 5000}, {0, 0}, {1299, 3000}, {1299, 3001}};
         for (const auto& [routine, contact] : cas)
             QCOMPARE(compter(apres.sql, routine, contact), compter(parRoutine, routine, contact));
         ExecuterPrincipal({QStringLiteral("DELETE FROM sqlite_stat1")});
