@@ -139,7 +139,11 @@ inline double OutilSqlite3(const QString& fichier, const QString& sql)
     if (!p.waitForStarted())
         return -1;
     p.waitForFinished(-1);
-    return c.nsecsElapsed() / 1e6;
+    const double ms = c.nsecsElapsed() / 1e6;
+    // A statement the tool refused is no time to compare with.
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return ms;
 }
 
 // The tool reading the statements of the file `script` on `fichier`; negative
