@@ -8,6 +8,7 @@
 #include "dialogs/omdialogs.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -19,6 +20,7 @@ FenetreModale::FenetreModale(QWidget* parent) : QDialog(parent)
 
 int FenetreModale::ShowModal()
 {
+    AppliquerTailleFixe();
     CentrerSurPrincipale();
     return exec();
 }
@@ -29,8 +31,29 @@ void FenetreModale::CentrerSurPrincipale()
         move(p->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+void FenetreModale::FixerTaille(const QSize& taille)
+{
+    m_tailleFixe = taille;
+    resize(taille);
+}
+
+// Applied when the window shows, once its content is complete.
+void FenetreModale::AppliquerTailleFixe()
+{
+    if (!m_tailleFixe.isValid())
+        return;
+    QSize taille = m_tailleFixe;
+    if (QLayout* l = layout()) {
+        l->activate();
+        taille = taille.expandedTo(l->minimumSize());
+    }
+    setFixedSize(taille);
+}
+
 void FenetreModale::showEvent(QShowEvent* e)
 {
+    if (!e->spontaneous())
+        AppliquerTailleFixe();
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         FormShow();

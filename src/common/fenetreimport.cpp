@@ -21,6 +21,9 @@ FenetreImport::FenetreImport(QWidget* parent, const QString& libelleChoix, const
                              const QStringList& notice, bool avecMarque)
     : FenetreModale(parent)
 {
+    // No cancel button: Escape leaves the window open, as "Fermer" alone empties
+    // the log and closes the shared query.
+    SurEchap([] {});
     resize(640, 560);
 
     auto* libelle = new QLabel(libelleChoix, this);

@@ -132,7 +132,7 @@ TEditionmateriel::TEditionmateriel() : EditeurInventaire(QStringLiteral("Edition
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(haut, 1);
     tout->addLayout(BarreDuBas());
-    resize(900, 560);
+    FixerTaille(QSize(900, 560));
 
     LierReferences({{Edit6, "fournisseurs", 5, &IdFournisseur},
                     {Edit7, "rangement", 1, &IdRangement},

@@ -185,7 +185,7 @@ TEditionmedia::TEditionmedia() : EditeurInventaire(QStringLiteral("Editionmedia"
     auto* tout = new QVBoxLayout(this);
     tout->addWidget(PageControl1, 1);
     tout->addLayout(BarreDuBas());
-    resize(900, 680);
+    FixerTaille(QSize(900, 680));
 
     // ---- handlers
     BrancherValidation();

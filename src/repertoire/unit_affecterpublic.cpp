@@ -104,8 +104,9 @@ void TAffecterpublic::Button2Click()
     if (!ecrit)
         return;
     q.Close();
-    accept();
+    // The window stays on screen under the note and goes once it is dismissed.
     MyShowMessage(QStringLiteral("Affectation effectuée !"));
+    accept();
 }
 
 void TAffecterpublic::reject()

@@ -214,7 +214,6 @@ TEditionfichetechnique::TEditionfichetechnique()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 212, 212);
     Image1->SetFond(QColor(0x80, 0x80, 0x80));
-    Image1->SetGenreQuestion(dtInformation);
     Image1->setToolTip(QStringLiteral("Cliquez pour ajouter une image"));
     Image1->setCursor(Qt::PointingHandCursor);
     Edit3 = new QLineEdit(TabSheet3);

@@ -99,7 +99,13 @@ private slots:
                                             {"11", "Anneaux", "", "*** DEJA VU ***"},
                                             {"12", "Cordes", "Robert", " [ OK ] "}}));
 
+        // The window stays on screen under the note and goes once it is dismissed.
+        bool visibleSousLaNote = false;
+        Scenario::SurDialogue([&](const Scenario::AppelDialogue&) { visibleSousLaNote = Affecterpublic->isVisible(); });
         affecter(QStringLiteral("Spectacle"), QStringLiteral("Alice"));
+        Scenario::SurDialogue(nullptr);
+        QVERIFY(visibleSousLaNote);
+        QVERIFY(!Affecterpublic->isVisible());
         const auto note = DernierDialogue();
         QCOMPARE(note.texte, QStringLiteral("Affectation effectuée !"));
         QCOMPARE(note.caption, QStringLiteral("Ombrelis"));

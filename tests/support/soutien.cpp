@@ -165,6 +165,27 @@ void ExecuterPrincipal(const QStringList& instructions)
     BaseCollection->SQLTransaction1->Commit();
 }
 
+TableIllisible::TableIllisible(const QString& table, qint64 depuisId) : m_table(table), m_depuisId(depuisId)
+{
+    QStringList sql = {QStringLiteral("ALTER TABLE %1 RENAME TO %1_cachee").arg(table)};
+    // A malformed JSON text fails the read when that row is reached.
+    if (depuisId > 0)
+        sql << QStringLiteral("CREATE VIEW %1 AS SELECT id, CASE WHEN id>=%2 THEN json('x') ELSE nom END AS nom "
+                              "FROM %1_cachee ORDER BY id")
+                   .arg(table)
+                   .arg(depuisId);
+    ExecuterPrincipal(sql);
+}
+
+TableIllisible::~TableIllisible()
+{
+    QStringList sql;
+    if (m_depuisId > 0)
+        sql << QStringLiteral("DROP VIEW %1").arg(m_table);
+    sql << QStringLiteral("ALTER TABLE %1_cachee RENAME TO %1").arg(m_table);
+    ExecuterPrincipal(sql);
+}
+
 namespace {
 const QString kVerrou = QStringLiteral("verrou_test");
 }
