@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(DernierDialogue().dlgType, int(dtWarning));
         QCOMPARE(DernierDialogue().texte, QStringLiteral("La base de données est endommagée : faites-en une copie avant "
                                                          "de continuer.\r\n\r\nDétail : NULL value in rangement.nom"));
-        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Abîmée"));
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
         QVERIFY(BaseCollection->SQLite3Connection1->Connected());

@@ -191,7 +191,7 @@ private slots:
     {
         QFETCH(QString, nom);
         QFETCH(QString, legende);
-        if (FormPrincipal->FichierCollection.isEmpty())
+        if (BaseCollection->FichierCollection.isEmpty())
             NouvelleCollectionOuverte(m_dossier.path());
         ExecuterPrincipal({QStringLiteral("UPDATE moteurs SET actif=0"),
                            QStringLiteral("INSERT INTO moteurs (nom,url,actif) VALUES ('%1','https://ex.fr/?q=[_SEARCH_]',1)")

@@ -71,7 +71,7 @@ void VerifierNomVide(const EditeurDInventaire& e, const QString& nom)
 
 void VerifierReecritureEnEchec(const EditeurDInventaire& e, int dest)
 {
-    const QString fichier = FormPrincipal->FichierCollection;
+    const QString fichier = BaseCollection->FichierCollection;
     ExecuterPrincipal({QStringLiteral("INSERT INTO categorie (id,nom) VALUES (1,'Balles'),(2,'Cartes'),(3,'Dés')"),
                        QStringLiteral("INSERT INTO %1 (id,nom) VALUES (7,'Jeu')").arg(e.table),
                        QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (1,%1,7),(2,%1,7)")
@@ -80,7 +80,7 @@ void VerifierReecritureEnEchec(const EditeurDInventaire& e, int dest)
                                       "BEGIN SELECT RAISE(ABORT,'refusé par le test'); END")});
     // Whatever fails below, the next test finds the collection open and writable.
     const auto rouvrir = qScopeGuard([&] {
-        if (FormPrincipal->FichierCollection.isEmpty()) {
+        if (BaseCollection->FichierCollection.isEmpty()) {
             Scenario::CheminSuivant(fichier);
             Declencher(QStringLiteral("MenuItem3"));
         }
