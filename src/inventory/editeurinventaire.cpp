@@ -4,6 +4,7 @@
 #include "common/basedonnees.h"
 #include "common/boiteimage.h"
 #include "common/boutons.h"
+#include "common/bureau.h"
 #include "common/fichierlie.h"
 #include "common/garde.h"
 #include "common/grille.h"
@@ -165,6 +166,14 @@ void EditeurInventaire::BrancherVisionneuses(QPushButton* fournisseur, QPushButt
     });
 }
 
+void EditeurInventaire::BrancherVisite(QPushButton* bouton, QLineEdit* adresse)
+{
+    Sur(bouton, &QPushButton::clicked, this, [adresse] {
+        if (!adresse->text().isEmpty())
+            OuvrirDansNavigateur(adresse->text());
+    });
+}
+
 // ---- columns
 
 QString EditeurInventaire::Drapeau(const QCheckBox* c)
@@ -177,6 +186,30 @@ void EditeurInventaire::ChargerDrapeaux(RequeteSql& q,
 {
     for (const auto& [colonne, c] : drapeaux)
         c->setChecked(q.ChampTexte(QString::fromUtf8(colonne)) == QLatin1String("1"));
+}
+
+// The columns of the same name and meaning in both tables.
+void EditeurInventaire::CopierCommun(RequeteSql& q)
+{
+    Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
+    Edit4->setText(q.ChampTexte(QStringLiteral("date_achat")));
+    Edit5->setText(NormaliserDecimal(q.ChampTexte(QStringLiteral("valeur_achat"))));
+    IdFournisseur = q.ChampEntier(QStringLiteral("id_fournisseur"));
+    IdPret = q.ChampEntier(QStringLiteral("id_pret"));
+    IdRangement = q.ChampEntier(QStringLiteral("id_rangement"));
+    ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
+    Image1->ChargerStockee(q.ChampBlob(QStringLiteral("visuel")));
+}
+
+void EditeurInventaire::LierCommun(RequeteSql& q)
+{
+    q.ParamTexte(QStringLiteral(":date_achat"), NonNul(Edit4->text()));
+    q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(Edit5->text()));
+    q.ParamEntier(QStringLiteral(":id_fournisseur"), IdFournisseur);
+    q.ParamEntier(QStringLiteral(":id_rangement"), IdRangement);
+    q.ParamEntier(QStringLiteral(":id_pret"), IdPret);
+    q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
+    q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
 }
 
 // ---- showing, loading, saving
@@ -194,7 +227,10 @@ void EditeurInventaire::FormShow()
         IdFiche() = CalculerProchainId(m_fiche.table);
         BaseCollection->SQLQuery1->Close();
     } else {
-        ChargerFiche(m_fiche.table, IdFiche(), [this](RequeteSql& q) { CopierFiche(q); });
+        ChargerFiche(m_fiche.table, IdFiche(), [this](RequeteSql& q) {
+            CopierCommun(q);
+            CopierFiche(q);
+        });
         for (const GrilleDeLiensFiche& g : std::as_const(m_grilles))
             ChargerLiens(g.grille, g.sql, IdFiche());
     }
@@ -256,7 +292,11 @@ void EditeurInventaire::Button1Click()
         accept();
         return;
     }
-    EnregistrerFiche(m_fiche, IdFiche(), Edit1, Button1, ListeDeLaFiche(), [this](RequeteSql& q) { LierFiche(q); },
+    EnregistrerFiche(m_fiche, IdFiche(), Edit1, Button1, ListeDeLaFiche(),
+                     [this](RequeteSql& q) {
+                         LierCommun(q);
+                         LierFiche(q);
+                     },
                      [this] { EnregistrerLiens(); });
 }
 
