@@ -35,21 +35,7 @@
 namespace {
 
 // The highest resident memory of this process since the last reset, in kB.
-long PicKo()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char ligne[256];
-    long ko = 0;
-    while (std::fgets(ligne, sizeof ligne, f))
-        if (std::strncmp(ligne, "VmHWM:", 6) == 0) {
-            ko = std::atol(ligne + 6);
-            break;
-        }
-    std::fclose(f);
-    return ko;
-}
+long PicKo() { return Banc::StatutMemoireKo("VmHWM:"); }
 
 // The peak starts again from the memory in use now.
 void RemettrePic()
