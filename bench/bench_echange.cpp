@@ -59,24 +59,6 @@ Mesure Mesurer(const std::function<void()>& f)
     return {ms, PicKo() - avant};
 }
 
-const char* const kRequetes[] = {
-    "select nom,description,designation,isConsommable,isAcommander,isMaintenance,isHS,quantite,url,valeur_achat,"
-    "date_achat,visuel FROM materiels ORDER BY nom;",
-    "select medias.annee_publication as annee_publication,medias.commentaire as commentaire,medias.contenu as "
-    "contenu,medias.date_achat as date_achat,medias.description as description,auteurs.nom as "
-    "nom_auteur,medias.isDVD as isDVD, medias.isEbook as isEbook,medias.isFichier as isFichier,medias.isImport as "
-    "isImport,medias.isK7 as isK7,medias.isLivre as isLivre,medias.isNotes as isNotes,medias.isNotice as "
-    "isNotice,medias.isStreaming as isStreaming,medias.isVideo as isVideo,medias.nom as nom,medias.nom_fichier as "
-    "nom_fichier,medias.url as url,medias.valeur_achat as valeur_achat,medias.visuel as visuel FROM medias LEFT "
-    "OUTER JOIN auteurs ON (medias.id_auteur=auteurs.id) ORDER BY medias.nom",
-    "SELECT routines.visuel as visuel, routines.url as url, routines.remarques as remarques, routines.preparation as "
-    "preparation, routines.nom_fichier as nom_fichier, routines.nom as nom, routines.modus as modus, "
-    "routines.isMaitrise as isMaitrise, routines.isIdee as isIdee, routines.isCulture as isCulture, "
-    "routines.isAtravailler as isAtravailler, routines.isAbandon as isAbandon, auteurs.nom as nom_auteur, "
-    "routines.fiche_technique as fiche_technique, routines.evaluation as evaluation, routines.duree as duree, "
-    "routines.difficulte as difficulte, routines.description as description, routines.bande_son as bande_son from "
-    "routines  LEFT OUTER JOIN auteurs ON (routines.id_createur=auteurs.id) ORDER by routines.nom",
-};
 
 // The floor of the export: the same rows read in this process, every column as
 // text but the picture, which is Base64-encoded with the MD5 of that text taken
@@ -97,9 +79,10 @@ double PlancherExport(sqlite3* db, bool images, const QString& sortie, qint64 oc
                 tampon.resize(0);
             }
         };
-        for (const char* sql : kRequetes) {
+        for (const QString& instruction : InstructionsExportXML()) {
+            const QByteArray sql = instruction.toUtf8();
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
                 return;
             const int colonnes = sqlite3_column_count(st);
             int visuel = -1;

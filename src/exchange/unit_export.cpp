@@ -341,6 +341,11 @@ void EcrireSection(EcrivainXML& sortie, RequeteSql* q, const Section& s, const O
 
 } // namespace
 
+QStringList InstructionsExportXML()
+{
+    return {QString::fromUtf8(kMateriels.sql), QString::fromUtf8(kMedias.sql), QString::fromUtf8(kRoutines.sql)};
+}
+
 QString NettoyerXML(const QString& valeur)
 {
     QString r = valeur;

@@ -43,6 +43,8 @@ QString SommeControleImageVide();
 // database failures are thrown as ErreurBase.
 using DestinationXML = std::function<void(const char* octets, qsizetype taille)>;
 void EcrireExportXML(RequeteSql* q, const OptionsExportXML& options, const DestinationXML& ecrire);
+// The SELECT of each section, in the file's order (equipment, documentation, routines).
+QStringList InstructionsExportXML();
 // The bytes are handed on in pieces of about this size (larger values go whole).
 inline constexpr qsizetype kTamponExportXML = 1 << 16;
 // The same into the file `fichier`, replacing it only once everything is written:

@@ -27,6 +27,19 @@ QByteArray contenu(const QString& fichier)
     return f.readAll();
 }
 
+// Two whole files compared; where they differ, the failure shows the stretch
+// where they part, the files being too long to compare by eye.
+void ComparerOctets(const QByteArray& lu, const QByteArray& attendu)
+{
+    if (lu != attendu) {
+        int i = 0;
+        while (i < lu.size() && i < attendu.size() && lu[i] == attendu[i])
+            ++i;
+        QCOMPARE(lu.mid(qMax(0, i - 40), 120), attendu.mid(qMax(0, i - 40), 120));
+    }
+    QCOMPARE(lu, attendu);
+}
+
 // Shows the export window from the menu, runs `f` inside it; a window still
 // open afterwards is closed through "Fermer".
 void dansLExport(const std::function<void()>& f) { DansListe(QStringLiteral("MenuItem60"), Export, f); }
@@ -244,14 +257,9 @@ private slots:
               "  <routines/>\r\n"
               "</ombrelis>\r\n";
         const QByteArray lu = contenu(fichier);
-        if (lu != attendu) {
-            // Show where they part, the whole files being too long to compare by eye.
-            int i = 0;
-            while (i < lu.size() && i < attendu.size() && lu[i] == attendu[i])
-                ++i;
-            QCOMPARE(lu.mid(qMax(0, i - 40), 120), attendu.mid(qMax(0, i - 40), 120));
-        }
-        QCOMPARE(lu, attendu);
+        ComparerOctets(lu, attendu);
+        if (QTest::currentTestFailed())
+            return;
 
         // The values read back exactly: escaped signs and the line break inside a text.
         const QDomElement materiel = lireDocument(fichier).documentElement().firstChildElement().firstChildElement()
@@ -371,13 +379,9 @@ private slots:
               "  </routines>\r\n"
               "</ombrelis>\r\n";
         const QByteArray lu = contenu(fichier);
-        if (lu != attendu) {
-            int i = 0;
-            while (i < lu.size() && i < attendu.size() && lu[i] == attendu[i])
-                ++i;
-            QCOMPARE(lu.mid(qMax(0, i - 40), 120), attendu.mid(qMax(0, i - 40), 120));
-        }
-        QCOMPARE(lu, attendu);
+        ComparerOctets(lu, attendu);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void sectionsChoisies_data()
