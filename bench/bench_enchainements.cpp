@@ -267,31 +267,34 @@ int main(int argc, char** argv)
     connexion().ExecuteDirect(QStringLiteral("DELETE FROM lnk_spectateurs WHERE id>%1").arg(avantPublic));
     LacherLeFichier();
 
-    // 3. The list by status, shown, filled again for each run.
-    const QString debut = QStringLiteral(
-        "SELECT routines.id as id,routines.nom as nom,routines.evaluation as evaluation,routines.difficulte as "
-        "difficulte,auteurs.nom as nom_auteur from routines LEFT OUTER JOIN auteurs ON "
-        "auteurs.id=routines.id_createur ");
+    // 3. The list by status, shown and painted, filled again for each run,
+    // beside the statements it sent replayed in this process and by the tool.
     struct Choix {
         const char* nom;
         int index;
-        QString clause;
     };
     const Choix choix[] = {
-        {"routines par statut : toutes", 6, QStringLiteral(" ")},
-        {"routines par statut : maîtrisées", 0, QStringLiteral("WHERE routines.isMaitrise='1' ")},
+        {"routines par statut : toutes", 6},
+        {"routines par statut : maîtrisées", 0},
     };
     TVisualisationroutinespartype* liste = Visualisationroutinespartype;
+    const QString envoyees = dossier.filePath(QStringLiteral("liste.sql"));
     for (const Choix& c : choix) {
         liste->ComboBox1->setCurrentIndex(c.index);
+        const long avant = Banc::RssKo();
         liste->show();
+        liste->repaint();
         QApplication::processEvents();
-        r = Banc::Comparer(plancher, fichier, debut + c.clause + QStringLiteral("ORDER By routines.nom"), [&] {
+        std::printf("%-44s %+10.1f Mo\n", (QString::fromUtf8(c.nom) + QStringLiteral(" : mémoire au premier affichage")).toUtf8().constData(),
+                    (Banc::RssKo() - avant) / 1024.0);
+        r = Banc::ComparerEnvoyees(plancher, fichier, envoyees, [&] {
             liste->RemplirGrille();
+            liste->repaint();
             QApplication::processEvents();
         }, repetitions);
         Banc::Ligne(c.nom, liste->StringGrid1->RowCount() - 1, r, 1.5);
         liste->hide();
+        QApplication::processEvents();
     }
     std::printf("(octets lus par le plancher : %zu)\n", plancher.Octets());
     return 0;

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     {
         ConnexionSql c(QStringLiteral("banc_creation"));
         c.SetDatabaseName(fichier);
-        c.Open();
+        c.Open(ModeOuverture::Creation);
         c.ExecuteDirect(kCreationOmbredb);
         RequeteSql q(&c);
         q.SetSQL(kInsertionOmbredb);
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         c.Commit();
         c.Close();
     }
-    FormPrincipal->FichierCollection = fichier;
+    BaseCollection->FichierCollection = fichier;
     ConnecterFichier(fichier);
 
     // The pictures' bytes, read once: the floor decodes and scales them only.

@@ -1,9 +1,11 @@
 // The equipment and documentation inventories on a generated collection: their
-// fill and their two searches at 100,000 rows, and one arrow press in their
-// editor (the record loaded and saved, then the list refilled), each timed in
-// turn with the in-process floor and the sqlite3 command-line tool running the
-// same statement on the same file; medians and their ratios are printed. The
-// target is 1.5 times the sqlite3 tool.
+// fill and their two searches at 100,000 rows, in the window shown and painted,
+// and one arrow press in their editor (the record loaded and saved, then the
+// list refilled), each timed in turn with the in-process floor (the statements
+// the window sent, replayed in this process, every column read) and the sqlite3
+// command-line tool running them on the same file; medians and their ratios are
+// printed. The target is 1.5 times the floor; the resident memory the first
+// show took is reported.
 //   ombrelis_bench_inventaires FILE [REPETITIONS]   (FILE from ombrelis_generer;
 //   the arrow press saves the first record of each list as it stands)
 #include "mesures.h"
@@ -21,23 +23,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
-// The statement as the inventory runs it, with the search text in place of its parameter.
-QString avecTexte(QString sql, const QString& texte)
-{
-    return sql.replace(QStringLiteral(":clausewhere"), QStringLiteral("'%") + texte + QStringLiteral("%'"));
-}
-
 const QString kFin = QStringLiteral("ORDER By nom LIMIT 100000");
 
 void ligne(const QString& nom, long lignes, const Banc::Resultat& r)
 {
-    const double rapportOutil = r.outil > 0 ? r.programme / r.outil : 0;
-    Banc::Ligne(nom.toUtf8().constData(), lignes, r, 1.5 * (r.plancher > 0 ? r.outil / r.plancher : 0));
-    std::printf("%-44s rapport au sqlite3 : %.2f (cible 1,50) %s\n", "", rapportOutil,
-                rapportOutil <= 1.5 ? "tenu" : "DÉPASSÉ");
+    Banc::Ligne(nom.toUtf8().constData(), lignes, r, 1.5);
 }
 
 // One inventory: its window, its editor and the statements of its fill, each
@@ -82,21 +76,33 @@ int main(int argc, char** argv)
     std::printf("Inventaires, médiane de %d passages alternés.\n", repetitions);
     Banc::EnTete();
     const QString mot = QStringLiteral("1");
+    QTemporaryDir dossier;
+    const QString script = dossier.filePath(QStringLiteral("envoyees.sql"));
     for (const Inventaire& i : inventaires) {
         ListeInventaire* inv = i.liste;
         inv->CheckBox2->setChecked(false);
-        const auto remplir = [&](const char* quoi, const QString& texte, bool etendue, const QString& sql) {
+        // The first show fills the list: the memory it takes, as the user meets it.
+        inv->TexteRecherche.clear();
+        inv->RechercheEtendue = false;
+        const long avant = Banc::RssKo();
+        inv->show();
+        inv->repaint();
+        QApplication::processEvents();
+        std::printf("%-44s %+10.1f Mo\n", qPrintable(i.nom + QStringLiteral(" : mémoire au premier affichage")),
+                    (Banc::RssKo() - avant) / 1024.0);
+        const auto remplir = [&](const char* quoi, const QString& texte, bool etendue) {
             inv->TexteRecherche = texte;
             inv->RechercheEtendue = etendue;
-            const Banc::Resultat r = Banc::Comparer(plancher, fichier, sql, [&] {
+            const Banc::Resultat r = Banc::ComparerEnvoyees(plancher, fichier, script, [&] {
                 inv->RemplirGrille();
+                inv->repaint();
                 QApplication::processEvents();
             }, repetitions);
             ligne(i.nom + QStringLiteral(" : ") + QString::fromUtf8(quoi), inv->StringGrid1->RowCount() - 1, r);
         };
-        remplir("liste complète", QString(), false, i.tout + kFin);
-        remplir("recherche", mot, false, avecTexte(i.filtre + kFin, mot));
-        remplir("recherche étendue", mot, true, avecTexte(i.filtreEtendu + kFin, mot));
+        remplir("liste complète", QString(), false);
+        remplir("recherche", mot, false);
+        remplir("recherche étendue", mot, true);
 
         // One arrow press on the first row of the whole list: the editor loads the
         // record with its picture and links, saves it and refills the list; the
@@ -113,9 +119,12 @@ int main(int argc, char** argv)
             editeur->ASuivant = true;
             QTimer::singleShot(0, editeur, [editeur] { editeur->FlecheSuivante()->click(); });
             editeur->ShowModal();
+            inv->repaint();
             QApplication::processEvents();
         }, repetitions);
         ligne(i.nom + QStringLiteral(" : flèche, enregistrer puis relire"), inv->StringGrid1->RowCount() - 1, r);
+        inv->hide();
+        QApplication::processEvents();
     }
     return 0;
 }

@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     // before the next one (outside the timing).
     const QByteArray remise = "DELETE FROM medias WHERE iSimport=1; DELETE FROM auteurs WHERE id>200;\n";
     const auto ouvrir = [&] {
-        FormPrincipal->FichierCollection = listes;
+        BaseCollection->FichierCollection = listes;
         ConnecterFichier(listes);
     };
     // Checks that an import created every record, then closes the file.

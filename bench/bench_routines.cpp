@@ -1,6 +1,8 @@
-// The routine list on a generated collection: its fill and its two searches,
-// each timed beside the in-process floor and the sqlite3 command-line tool
-// running the same statement on the same file (runs interleaved, medians), and
+// The routine list on a generated collection: its fill and its two searches in
+// the window shown and painted, each timed beside the in-process floor (the
+// statements the window sent, replayed in this process, every column read) and
+// the sqlite3 command-line tool running them on the same file (runs
+// interleaved, medians), the memory its first show took, and
 // one save from the routine editor (the routine, its links rewritten as one
 // group, the list refilled).
 //   ombrelis_bench_routines FILE [REPETITIONS]
@@ -13,15 +15,10 @@
 #include "repertoire/unit_gestionroutines.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-const QString kDebut = QStringLiteral(
-    "SELECT routines.id as id,routines.nom as nom,routines.isImport as isImport,routines.demo as demo,auteurs.nom as "
-    "auteur from routines LEFT OUTER JOIN auteurs ON auteurs.id=routines.id_createur ");
-const QString kFin = QStringLiteral(" ORDER By routines.nom LIMIT 100000");
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,29 +30,33 @@ int main(int argc, char** argv)
     if (!Banc::Demarrer(argc, argv, "ombrelis_bench_routines FICHIER [REPETITIONS]", 7, fichier, repetitions, plancher))
         return 2;
 
-    const auto remplir = [] { Gestionroutines->RemplirGrille(); };
+    const auto remplir = [] {
+        Gestionroutines->RemplirGrille();
+        Gestionroutines->repaint();
+        QApplication::processEvents();
+    };
     const auto lignes = [] { return long(Gestionroutines->StringGrid1->RowCount() - 1); };
-    Banc::EnTete();
+    QTemporaryDir dossier;
+    const QString script = dossier.filePath(QStringLiteral("envoyees.sql"));
 
     Gestionroutines->TexteRecherche.clear();
-    Banc::Resultat r = Banc::Comparer(plancher, fichier, kDebut + kFin.mid(1), remplir, repetitions);
+    const long avant = Banc::RssKo();
+    Gestionroutines->show();
+    Gestionroutines->repaint();
+    QApplication::processEvents();
+    std::printf("%-44s %+10.1f Mo\n", "liste des routines : mémoire au premier affichage",
+                (Banc::RssKo() - avant) / 1024.0);
+    Banc::EnTete();
+    Banc::Resultat r = Banc::ComparerEnvoyees(plancher, fichier, script, remplir, repetitions);
     Banc::Ligne("liste des routines", lignes(), r, 1.5);
 
     Gestionroutines->TexteRecherche = QStringLiteral("Corde");
     Gestionroutines->RechercheEtendue = false;
-    r = Banc::Comparer(plancher, fichier,
-                       kDebut + QStringLiteral("WHERE (routines.nom LIKE '%Corde%') OR (routines.description LIKE "
-                                               "'%Corde%') ") + kFin,
-                       remplir, repetitions);
+    r = Banc::ComparerEnvoyees(plancher, fichier, script, remplir, repetitions);
     Banc::Ligne("recherche (nom, description)", lignes(), r, 1.5);
 
     Gestionroutines->RechercheEtendue = true;
-    r = Banc::Comparer(plancher, fichier,
-                       kDebut + QStringLiteral("WHERE (routines.nom LIKE '%Corde%') OR (routines.description LIKE "
-                                               "'%Corde%') OR (routines.preparation LIKE '%Corde%') OR (routines.modus "
-                                               "LIKE '%Corde%') OR (routines.remarques LIKE '%Corde%') OR (auteurs.nom "
-                                               "LIKE '%Corde%') ") + kFin,
-                       remplir, repetitions);
+    r = Banc::ComparerEnvoyees(plancher, fichier, script, remplir, repetitions);
     Banc::Ligne("recherche étendue (textes, créateur)", lignes(), r, 1.5);
     Gestionroutines->TexteRecherche.clear();
     Gestionroutines->RechercheEtendue = false;

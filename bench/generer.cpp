@@ -114,7 +114,7 @@ int main(int argc, char** argv)
 
     ConnexionSql c(QStringLiteral("generation"));
     c.SetDatabaseName(fichier);
-    c.Open();
+    c.Open(ModeOuverture::Creation);
     c.ExecuteDirect(kCreationOmbredb);
     c.ExecuteDirect(QStringLiteral("INSERT INTO ombredb (nomdb, databaseversion) VALUES ('Banc d''essai', 8)"));
     for (const TableSchema& t : TablesSchema()) {

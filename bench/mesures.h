@@ -35,22 +35,26 @@ inline double Chrono(const std::function<void()>& f)
     return c.nsecsElapsed() / 1e6;
 }
 
-// Resident memory of this process in kB (VmRSS), 0 when unknown.
-inline long RssKo()
+// A memory line of this process's status ("VmRSS:", "VmHWM:", ...) in kB, 0 when unknown.
+inline long StatutMemoireKo(const char* champ)
 {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
         return 0;
     char ligne[256];
     long ko = 0;
+    const size_t n = std::strlen(champ);
     while (std::fgets(ligne, sizeof ligne, f))
-        if (std::strncmp(ligne, "VmRSS:", 6) == 0) {
-            ko = std::atol(ligne + 6);
+        if (std::strncmp(ligne, champ, n) == 0) {
+            ko = std::atol(ligne + n);
             break;
         }
     std::fclose(f);
     return ko;
 }
+
+// Resident memory of this process in kB (VmRSS), 0 when unknown.
+inline long RssKo() { return StatutMemoireKo("VmRSS:"); }
 
 // A connection of its own on the collection file, for the floor.
 class Plancher {
@@ -139,7 +143,11 @@ inline double OutilSqlite3(const QString& fichier, const QString& sql)
     if (!p.waitForStarted())
         return -1;
     p.waitForFinished(-1);
-    return c.nsecsElapsed() / 1e6;
+    const double ms = c.nsecsElapsed() / 1e6;
+    // A statement the tool refused is no time to compare with.
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return ms;
 }
 
 // The tool reading the statements of the file `script` on `fichier`; negative

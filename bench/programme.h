@@ -11,6 +11,10 @@
 #include "collection/unit_ouverture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QSqlDriver>
+#include <QStringList>
+#include <cstring>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +33,7 @@ inline void SansEcran()
 inline void DemarrerSur(const QString& fichier)
 {
     CreerFenetres();
-    FormPrincipal->FichierCollection = fichier;
+    BaseCollection->FichierCollection = fichier;
     ConnecterFichier(fichier);
 }
 
@@ -68,6 +72,82 @@ inline qint64 Entier(const QString& sql)
     const qint64 n = q.ChampIndex(0).toLongLong();
     q.Close();
     return n;
+}
+
+// The SQLite handle of the program's connection.
+inline sqlite3* MoteurProgramme()
+{
+    const QVariant h = BaseCollection->SQLite3Connection1->Db().driver()->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The statements the program's connection runs during `f`, each with its values
+// in place, in order (statements run by triggers left out).
+inline QStringList InstructionsEnvoyees(const std::function<void()>& f)
+{
+    QStringList instructions;
+    const auto rappel = [](unsigned, void* contexte, void* instruction, void* texte) -> int {
+        if (std::strncmp(static_cast<const char*>(texte), "--", 2) == 0)
+            return 0;
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(instruction))) {
+            static_cast<QStringList*>(contexte)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(MoteurProgramme(), SQLITE_TRACE_STMT, rappel, &instructions);
+    f();
+    sqlite3_trace_v2(MoteurProgramme(), 0, nullptr, nullptr);
+    return instructions;
+}
+
+// A read operation of the program against the statements it sent: one run
+// (unmeasured, it also warms the file's pages) traced, then runs interleaved of
+// the floor replaying those statements in this process (every row stepped,
+// every column read), the program, and the sqlite3 tool running them as a
+// script (a failing tool gives a negative time). Writes are not replayed: this
+// is for operations that only read. `apres` (untimed) follows each run of the
+// program; `script` receives the statements' file for the tool.
+inline Resultat ComparerEnvoyees(Plancher& plancher, const QString& fichier, const QString& script,
+                                 const std::function<void()>& programme, int repetitions,
+                                 const std::function<void()>& apres = {}, int* envoyees = nullptr)
+{
+    QStringList instructions = InstructionsEnvoyees(programme);
+    if (apres)
+        apres();
+    instructions.erase(std::remove_if(instructions.begin(), instructions.end(),
+                                      [](const QString& sql) {
+                                          const QString debut = sql.trimmed().left(6).toUpper();
+                                          return debut != QLatin1String("SELECT") && !debut.startsWith(QLatin1String("WITH"));
+                                      }),
+                       instructions.end());
+    if (envoyees)
+        *envoyees = int(instructions.size());
+    {
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("écriture impossible : %s", qPrintable(script));
+        f.write(".bail on\n");
+        for (const QString& sql : instructions)
+            f.write(sql.toUtf8() + ";\n");
+    }
+    const auto plancherSeul = [&] {
+        for (const QString& sql : instructions)
+            plancher.Lire(sql);
+    };
+    plancherSeul();
+    const auto unPassage = [&] {
+        const double t = Chrono(programme);
+        if (apres)
+            apres();
+        return t;
+    };
+    const std::vector<double> m = Alterner(std::max(repetitions, 5), {
+        [&] { return Chrono(plancherSeul); },
+        unPassage,
+        [&] { return OutilSqlite3Script(fichier, script); },
+    });
+    return {m[1], m[0], m[2]};
 }
 
 } // namespace Banc

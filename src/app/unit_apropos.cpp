@@ -5,6 +5,7 @@
 #include "common/bureau.h"
 #include "common/garde.h"
 #include "common/images.h"
+#include "common/textelong.h"
 #include "common/vueimage.h"
 
 #include <QEvent>
@@ -86,6 +87,7 @@ TApropos::TApropos()
     Memo1 = new QPlainTextEdit(TabSheet2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    AdapterRetourALaLigne(Memo1);
     Memo1->setPlainText(QString::fromUtf8(kLicence));
     auto* l2 = new QVBoxLayout(TabSheet2);
     l2->addWidget(Memo1);

@@ -3,6 +3,7 @@
 #include "common/outils.h"
 #include "dialogs/omdialogs.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -79,39 +80,70 @@ QString VersionAnnoncee(const QStringList& lignes)
     return v;
 }
 
-QStringList InterrogerServeurVersion(int delaiMs)
+namespace {
+int g_verificationsEnCours = 0;
+} // namespace
+
+void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin, int delaiMs)
 {
     const QUrl url(AdresseVersion() + QStringLiteral("?OS=") + QString::fromLatin1(kPlateforme)
                    + QStringLiteral("&VERSION=") + QString::fromLatin1(kVersionProgramme));
-    QNetworkAccessManager client;
+    // The client lives until the answer is in; the application frees it at exit
+    // if the program ends first.
+    auto* client = new QNetworkAccessManager(QCoreApplication::instance());
     QNetworkRequest requete(url);
     requete.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("Ombrelis/") + QString::fromLatin1(kVersionProgramme));
     requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     requete.setTransferTimeout(delaiMs);
-    QNetworkReply* reponse = client.get(requete);
-    QEventLoop boucle;
-    QTimer limite;
-    limite.setSingleShot(true);
+    QNetworkReply* reponse = client->get(requete);
+    auto* limite = new QTimer(reponse);
+    limite->setSingleShot(true);
     // Connecting and reading each have their own limit; past both, the request is abandoned.
-    QObject::connect(&limite, &QTimer::timeout, reponse, &QNetworkReply::abort);
-    QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
-    limite.start(2 * delaiMs);
-    boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    QObject::connect(limite, &QTimer::timeout, reponse, &QNetworkReply::abort);
+    limite->start(2 * delaiMs);
+    ++g_verificationsEnCours;
+    QObject::connect(reponse, &QNetworkReply::finished, client, [reponse, client, fin] {
+        QStringList lignes;
+        const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reponse->error() == QNetworkReply::NoError && statut >= 200 && statut < 300) {
+            const QString texte = QString::fromUtf8(reponse->readAll());
+            lignes = texte.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        }
+        reponse->deleteLater();
+        client->deleteLater();
+        --g_verificationsEnCours;
+        fin(lignes);
+    });
+}
+
+QStringList InterrogerServeurVersion(int delaiMs)
+{
     QStringList lignes;
-    const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reponse->error() == QNetworkReply::NoError && statut >= 200 && statut < 300) {
-        const QString texte = QString::fromUtf8(reponse->readAll());
-        lignes = texte.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    }
-    reponse->deleteLater();
+    bool fini = false;
+    QEventLoop boucle;
+    InterrogerServeurVersion(
+        [&](const QStringList& l) {
+            lignes = l;
+            fini = true;
+            boucle.quit();
+        },
+        delaiMs);
+    if (!fini)
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
     return lignes;
 }
 
+bool VerificationVersionEnCours() { return g_verificationsEnCours > 0; }
+
 void VerifierNouvelleVersion()
 {
-    const QString v = VersionAnnoncee(InterrogerServeurVersion());
-    if (!v.isEmpty() && ComparerVersions(v, QString::fromLatin1(kVersionProgramme)) == 1)
-        MyShowWarning(QStringLiteral("Une nouvelle version de Ombrelis est disponible sur le site officiel. "
-                                     "Il est conseillé d'appliquer cette mise à jour"));
+    // The answer is awaited by the event loop: the window shows and serves its
+    // user meanwhile, and the warning comes when (and if) the answer does.
+    InterrogerServeurVersion([](const QStringList& lignes) {
+        const QString v = VersionAnnoncee(lignes);
+        if (!v.isEmpty() && ComparerVersions(v, QString::fromLatin1(kVersionProgramme)) == 1)
+            MyShowWarning(QStringLiteral("Une nouvelle version de Ombrelis est disponible sur le site officiel. "
+                                         "Il est conseillé d'appliquer cette mise à jour"));
+    });
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 constexpr const char* kVersionProgramme = "2.0.0";
 constexpr const char* kPlateforme = "WIN64";
@@ -19,7 +20,13 @@ void DefinirAdresseVersion(const QString& adresse);
 
 // The newest version announced by the answer's lines ("" when none).
 QString VersionAnnoncee(const QStringList& lignes);
-// One GET of the endpoint; the answer's lines, empty on any failure.
+// One GET of the endpoint, started at once and answered through the event loop:
+// `fin` gets the answer's lines, empty on any failure (time-outs included).
+void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin, int delaiMs = 4000);
+// The same, waited for (user input held back meanwhile).
 QStringList InterrogerServeurVersion(int delaiMs = 4000);
-// The whole check: asks, compares, and warns when a newer version exists. Silent on failure.
+// The whole check: asks, and when the answer comes compares and warns if a newer
+// version exists. Returns at once; silent on failure.
 void VerifierNouvelleVersion();
+// A request of the check has not ended yet.
+bool VerificationVersionEnCours();

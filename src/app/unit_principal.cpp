@@ -160,6 +160,9 @@ TFormPrincipal::TFormPrincipal()
     // The collection's database objects live as long as the main window.
     m_base = std::make_unique<TBaseCollection>();
     BaseCollection = m_base.get();
+    BaseCollection->SurChangement = [this](TBaseCollection::Changement c, const QString& nom) {
+        ChangementCollection(c, nom);
+    };
 
     Image1 = new VueImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -305,26 +308,42 @@ void TFormPrincipal::EtatSansCollection()
         Item(QString::fromUtf8(i))->setEnabled(true);
 }
 
-void TFormPrincipal::FermerCollection()
+void TFormPrincipal::FermerCollection() { BaseCollection->Abandonner(); }
+
+void TFormPrincipal::ChangementCollection(TBaseCollection::Changement changement, const QString& nom)
 {
-    try {
-        BaseCollection->SQLQuery1->Close();
-    } catch (...) {
+    using C = TBaseCollection::Changement;
+    switch (changement) {
+    case C::Creee:
+        // A new collection gets "Fermer" and its first menus here; "Nouvelle
+        // collection" adds the rest once its window has closed.
+        Item(QStringLiteral("MenuItem38"))->setEnabled(true);
+        Menu(QStringLiteral("MenuItem5"))->menuAction()->setEnabled(true);
+        Menu(QStringLiteral("MenuItem40"))->menuAction()->setEnabled(true);
+        Item(QStringLiteral("MenuItem2"))->setEnabled(false);
+        Item(QStringLiteral("MenuItem3"))->setEnabled(false);
+        break;
+    case C::Nommee:
+        setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
+        break;
+    case C::Ouverte:
+        EtatCollectionOuverte();
+        break;
+    case C::Fermee:
+        EtatSansCollection();
+        setWindowTitle(QStringLiteral("Ombrelis"));
+        break;
+    case C::Abandonnee:
+        setWindowTitle(QStringLiteral("Ombrelis"));
+        break;
     }
-    try {
-        BaseCollection->SQLite3Connection1->Close();
-    } catch (...) {
-    }
-    FichierCollection.clear();
-    DossierCollection.clear();
-    setWindowTitle(QStringLiteral("Ombrelis"));
 }
 
 void TFormPrincipal::MenuItem2Click()
 {
-    FichierCollection.clear();
+    BaseCollection->FichierCollection.clear();
     NouvelleCollection->ShowModal();
-    if (!FichierCollection.isEmpty()) {
+    if (!BaseCollection->FichierCollection.isEmpty()) {
         for (const char* m : kMenusDonnees)
             Menu(QString::fromUtf8(m))->menuAction()->setEnabled(true);
         Item(QStringLiteral("MenuItem60"))->setEnabled(true);

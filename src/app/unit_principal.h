@@ -1,15 +1,16 @@
-// The main window: a full-window picture under the menu bar. It knows which
-// collection file is open; the collection's database objects live in
-// collection/basecollection.h.
+// The main window: a full-window picture under the menu bar and the menus. The
+// open collection (its file, folder and database objects) lives in
+// collection/basecollection.h, which tells this window of every change.
 #pragma once
 
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+
+#include "collection/basecollection.h"
 #include <memory>
 
-class TBaseCollection;
 class VueImage;
 class QAction;
 class QMenu;
@@ -22,8 +23,6 @@ public:
 
     VueImage* Image1 = nullptr;
 
-    QString FichierCollection;
-    QString DossierCollection;
     bool MiseAJourVerifiee = false;
     int NumeroFond = 0;   // which background picture (1..6) this run shows
 
@@ -35,6 +34,8 @@ public:
     void EtatSansCollection();
     // Resets the collection state after a refused or failed open (menus untouched).
     void FermerCollection();
+    // What the window shows when the collection is created, opened or closed.
+    void ChangementCollection(TBaseCollection::Changement changement, const QString& nom);
 
     void MenuItem2Click();    // Nouvelle collection
     void MenuItem3Click();    // Ouvrir collection

@@ -21,3 +21,24 @@ TBaseCollection::~TBaseCollection()
     m_transaction.reset();
     m_connexion.reset();
 }
+
+void TBaseCollection::Signaler(Changement changement, const QString& nom)
+{
+    if (SurChangement)
+        SurChangement(changement, nom);
+}
+
+void TBaseCollection::Abandonner()
+{
+    try {
+        SQLQuery1->Close();
+    } catch (...) {
+    }
+    try {
+        SQLite3Connection1->Close();
+    } catch (...) {
+    }
+    FichierCollection.clear();
+    DossierCollection.clear();
+    Signaler(Changement::Abandonnee);
+}

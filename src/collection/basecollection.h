@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ConnexionSql;
@@ -20,6 +21,27 @@ public:
     ConnexionSql* SQLite3Connection1 = nullptr;
     TransactionSql* SQLTransaction1 = nullptr;
     RequeteSql* SQLQuery1 = nullptr;
+
+    // The open collection's file and its folder, with a trailing separator; the
+    // file is empty while no collection is open.
+    QString FichierCollection;
+    QString DossierCollection;
+
+    // What the program's shell shows of the collection: the collection's own units
+    // report each change here and never reach the main window, which listens.
+    enum class Changement {
+        Nommee,      // the collection being opened or created has this name
+        Creee,       // a new collection is open
+        Ouverte,     // an existing collection is open
+        Fermee,      // closed by the user
+        Abandonnee,  // a refused or failed open was undone
+    };
+    std::function<void(Changement, const QString& nom)> SurChangement;
+    void Signaler(Changement changement, const QString& nom = QString());
+
+    // Undoes a refused or failed open: the query and the connection closed, no
+    // file or folder left, and the shell told.
+    void Abandonner();
 
 private:
     std::unique_ptr<ConnexionSql> m_connexion;

@@ -1,6 +1,5 @@
 #include "collection/unit_nouvellecollection.h"
 
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "collection/schema.h"
 #include "collection/unit_ouverture.h"
@@ -164,17 +163,12 @@ void TNouvelleCollection::Button1Click()
         }
     }
 
-    TFormPrincipal* p = FormPrincipal;
     try {
-        ConnecterFichier(f);
+        ConnecterFichier(f, ModeOuverture::Creation);
         CreerSchema(Edit1->text());
-        p->Item(QStringLiteral("MenuItem38"))->setEnabled(true);
-        p->Menu(QStringLiteral("MenuItem5"))->menuAction()->setEnabled(true);
-        p->Menu(QStringLiteral("MenuItem40"))->menuAction()->setEnabled(true);
-        p->Item(QStringLiteral("MenuItem2"))->setEnabled(false);
-        p->Item(QStringLiteral("MenuItem3"))->setEnabled(false);
-        p->setWindowTitle(QStringLiteral("Ombrelis - ") + Edit1->text());
-        p->FichierCollection = f;
+        BaseCollection->Signaler(TBaseCollection::Changement::Creee);
+        BaseCollection->Signaler(TBaseCollection::Changement::Nommee, Edit1->text());
+        BaseCollection->FichierCollection = f;
         accept();
     } catch (const std::exception& e) {
         MyShowError(QStringLiteral("Impossibilité d'écrire dans le fichier Ombrelis choisi !!\r\n\r\nDétail : ")

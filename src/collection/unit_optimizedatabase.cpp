@@ -1,6 +1,5 @@
 #include "collection/unit_optimizedatabase.h"
 
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 
@@ -42,11 +41,14 @@ TOptimizedatabase::TOptimizedatabase()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
-void TOptimizedatabase::Optimiser(const QString& caption, const QString& texte)
+void TOptimizedatabase::Optimiser(const QString& caption, const QString& texte, bool verifier)
 {
     setWindowTitle(caption);
     Label1->setText(texte);
+    m_verifier = verifier;
+    DommageVerifie.clear();
     ShowModal();
+    m_verifier = false;
 }
 
 void TOptimizedatabase::showEvent(QShowEvent* e)
@@ -76,9 +78,30 @@ void noterErreur(const QSqlError& e, int* code, QString* texte)
     if (texte)
         *texte = e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
+
+// The first line of what "PRAGMA quick_check" says, empty for "ok". Damage that
+// the VACUUM copies as it is (a record that breaks its table's rules) is found
+// only here.
+QString verifier(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    QString resultat;
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        noterErreur(q.lastError(), nullptr, &resultat);
+    } else if (!q.next()) {
+        noterErreur(q.lastError(), nullptr, &resultat);
+    } else {
+        resultat = q.value(0).toString();
+        if (resultat == QLatin1String("ok"))
+            resultat.clear();
+    }
+    q.finish();
+    resultat = resultat.section(u'\n', 0, 0).trimmed();
+    return resultat;
+}
 } // namespace
 
-bool VacuumFichier(const QString& fichier, int* code, QString* texte)
+bool VacuumFichier(const QString& fichier, int* code, QString* texte, QString* dommage)
 {
     const QString nom = QStringLiteral("ombrelis_optimisation");
     bool ok = false;
@@ -86,15 +109,25 @@ bool VacuumFichier(const QString& fichier, int* code, QString* texte)
         *code = 0;
     if (texte)
         texte->clear();
+    if (dommage)
+        dommage->clear();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
-        db.setDatabaseName(fichier);
+        // A file deleted or moved meanwhile stays gone: nothing is created in its place.
+        NommerFichierExistant(db, fichier);
         if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("VACUUM;"));
-            if (!ok)
-                noterErreur(q.lastError(), code, texte);
-            q.finish();
+            int codeVacuum = 0;
+            {
+                QSqlQuery q(db);
+                ok = q.exec(QStringLiteral("VACUUM;"));
+                if (!ok)
+                    noterErreur(q.lastError(), &codeVacuum, texte);
+                q.finish();
+            }
+            if (code)
+                *code = codeVacuum;
+            if (dommage && !FichierEndommage(codeVacuum))
+                *dommage = verifier(db);
             db.close();
         } else {
             noterErreur(db.lastError(), code, texte);
@@ -113,7 +146,6 @@ void TOptimizedatabase::Timer1Timer()
     Timer1->stop();
     OptimisationDemandee = false;
 
-    TFormPrincipal* p = FormPrincipal;
     bool etaitConnectee = false;
     try {
         BaseCollection->SQLQuery1->Close();
@@ -128,7 +160,7 @@ void TOptimizedatabase::Timer1Timer()
     } catch (...) {
     }
 
-    if (VacuumFichier(p->FichierCollection, &CodeVacuum, &ErreurVacuum))
+    if (VacuumFichier(BaseCollection->FichierCollection, &CodeVacuum, &ErreurVacuum, m_verifier ? &DommageVerifie : nullptr))
         ++NombreVacuum;
 
     if (ApresVacuum)

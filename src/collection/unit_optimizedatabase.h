@@ -20,7 +20,8 @@ public:
     QTimer* Timer1;
 
     // Runs one optimisation with the given caption and text; returns when done.
-    void Optimiser(const QString& caption, const QString& texte);
+    // With `verifier`, the file's structure is checked after it (DommageVerifie).
+    void Optimiser(const QString& caption, const QString& texte, bool verifier = false);
 
     // What the last reopening of the main connection said, empty when it worked.
     QString ErreurReouverture;
@@ -28,6 +29,9 @@ public:
     // and its text. The window itself never reports it.
     int CodeVacuum = 0;
     QString ErreurVacuum;
+    // What the check after the last optimisation found, as its first line; empty
+    // when the file is sound or when no check was asked for.
+    QString DommageVerifie;
     static int NombreVacuum;   // optimisations that ran to the end in this run
     // Called between the optimisation and the reopening (lets a test disturb the file).
     std::function<void()> ApresVacuum;
@@ -39,12 +43,17 @@ protected:
 private:
     void Timer1Timer();
     bool OptimisationDemandee = false;
+    bool m_verifier = false;
     bool m_fermetureAutorisee = false;
 };
 
 // Runs "VACUUM;" on its own handle on the file; false when it failed, with
-// SQLite's primary result code and text in `code` and `texte` when given.
-bool VacuumFichier(const QString& fichier, int* code = nullptr, QString* texte = nullptr);
+// SQLite's primary result code and text in `code` and `texte` when given. With
+// `dommage`, the same handle then runs "PRAGMA quick_check" (unless the VACUUM
+// already found the file damaged) and leaves there the first line of what it
+// reports, or its failure's text; empty when it says "ok".
+bool VacuumFichier(const QString& fichier, int* code = nullptr, QString* texte = nullptr,
+                   QString* dommage = nullptr);
 
 // The engine reports the file itself damaged (SQLITE_CORRUPT, SQLITE_NOTADB).
 bool FichierEndommage(int code);

@@ -1,6 +1,5 @@
 #include "collection/unit_ouverture.h"
 
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "collection/schema.h"
 #include "collection/unit_nouvellecollection.h"
@@ -31,7 +30,7 @@ void verifierReouverture()
 void refuser(const QString& message)
 {
     MyShowError(message);
-    FormPrincipal->FermerCollection();
+    BaseCollection->Abandonner();
 }
 
 // A creation stopped half-way (killed, or a full disk) leaves the identity row of
@@ -54,34 +53,37 @@ bool tablesCompletes(RequeteSql& q)
     return true;
 }
 
-// The optimisation found the file damaged: the user is told to keep a copy, and
-// the collection still opens so that what can be read can be saved.
+// The optimisation, or the check after it, found the file damaged: the user is
+// told to keep a copy, and the collection still opens so that what can be read
+// can be saved.
 void signalerDommage()
 {
-    if (FichierEndommage(Optimizedatabase->CodeVacuum))
+    const QString detail = FichierEndommage(Optimizedatabase->CodeVacuum) ? Optimizedatabase->ErreurVacuum
+                                                                           : Optimizedatabase->DommageVerifie;
+    if (!detail.isEmpty())
         MyShowWarning(QStringLiteral("La base de données est endommagée : faites-en une copie avant de continuer.\r\n\r\nDétail : ")
-                      + Optimizedatabase->ErreurVacuum);
+                      + detail);
 }
 } // namespace
 
-void ConnecterFichier(const QString& fichier)
+bool VerifierALOuverture = true;
+
+void ConnecterFichier(const QString& fichier, ModeOuverture mode)
 {
-    TFormPrincipal* p = FormPrincipal;
     BaseCollection->SQLite3Connection1->Close();
     BaseCollection->SQLTransaction1->CloseDataSets();
     BaseCollection->SQLite3Connection1->SetDatabaseName(fichier);
-    p->DossierCollection = QDir::toNativeSeparators(QFileInfo(fichier).absolutePath());
-    if (!p->DossierCollection.endsWith(QDir::separator()))
-        p->DossierCollection += QDir::separator();
-    BaseCollection->SQLite3Connection1->Open();
+    BaseCollection->DossierCollection = QDir::toNativeSeparators(QFileInfo(fichier).absolutePath());
+    if (!BaseCollection->DossierCollection.endsWith(QDir::separator()))
+        BaseCollection->DossierCollection += QDir::separator();
+    BaseCollection->SQLite3Connection1->Open(mode);
 }
 
 bool OuvrirCollection(const QString& fichier)
 {
-    TFormPrincipal* p = FormPrincipal;
     RequeteSql& q = *BaseCollection->SQLQuery1;
     try {
-        p->FichierCollection = fichier;
+        BaseCollection->FichierCollection = fichier;
         ConnecterFichier(fichier);
 
         q.Close();
@@ -118,13 +120,14 @@ bool OuvrirCollection(const QString& fichier)
                 refuser(QStringLiteral("Ce fichier n'est pas un fichier Ombrelis valide !"));
                 return false;
             }
-            p->setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
+            BaseCollection->Signaler(TBaseCollection::Changement::Nommee, nom);
             q.Close();
             Optimizedatabase->Optimiser(kCaptionOuverture,
-                                        QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
+                                        QStringLiteral("Ouverture et optimisation de la base de données en cours ..."),
+                                        VerifierALOuverture);
             verifierReouverture();
             signalerDommage();
-            p->EtatCollectionOuverte();
+            BaseCollection->Signaler(TBaseCollection::Changement::Ouverte);
             return true;
         }
         if (v > kVersionSchema) {
@@ -132,9 +135,10 @@ bool OuvrirCollection(const QString& fichier)
             return false;
         }
 
-        p->setWindowTitle(QStringLiteral("Ombrelis - ") + nom);
+        BaseCollection->Signaler(TBaseCollection::Changement::Nommee, nom);
         q.Close();
-        Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."));
+        Optimizedatabase->Optimiser(kCaptionOuverture, QStringLiteral("Mise à niveau de la base de données en cours ..."),
+                                    VerifierALOuverture);
         verifierReouverture();
         signalerDommage();
         for (const QString& instruction : InstructionsMiseANiveau(int(v)))
@@ -148,14 +152,14 @@ bool OuvrirCollection(const QString& fichier)
         BaseCollection->SQLTransaction1->Commit();
         q.Close();
         BaseCollection->SQLite3Connection1->ExecuteDirect(QStringLiteral("PRAGMA page_size=4096"));
-        p->EtatCollectionOuverte();
+        BaseCollection->Signaler(TBaseCollection::Changement::Ouverte);
         return true;
     } catch (const std::exception& e) {
         try {
             BaseCollection->SQLTransaction1->Rollback();
         } catch (...) {
         }
-        p->FermerCollection();
+        BaseCollection->Abandonner();
         MyShowError(QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : ")
                     + QString::fromUtf8(e.what()));
         return false;
@@ -164,7 +168,6 @@ bool OuvrirCollection(const QString& fichier)
 
 void FermerLaCollection()
 {
-    TFormPrincipal* p = FormPrincipal;
     BaseCollection->SQLQuery1->Close();
     BaseCollection->SQLTransaction1->Commit();
     BaseCollection->SQLTransaction1->CloseDataSets();
@@ -174,8 +177,7 @@ void FermerLaCollection()
     BaseCollection->SQLTransaction1->Commit();
     BaseCollection->SQLTransaction1->CloseDataSets();
     BaseCollection->SQLite3Connection1->Close();
-    p->EtatSansCollection();
-    p->setWindowTitle(QStringLiteral("Ombrelis"));
-    p->FichierCollection.clear();
+    BaseCollection->FichierCollection.clear();
+    BaseCollection->Signaler(TBaseCollection::Changement::Fermee);
     NouvelleCollection->Vider();
 }

@@ -1,8 +1,10 @@
 #include "common/basedonnees.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <sqlite3.h>
 
 ErreurBase::ErreurBase(const QString& texte) : std::runtime_error(texte.toStdString()) {}
@@ -18,6 +20,16 @@ QString texteErreur(const QSqlError& e)
     return t;
 }
 } // namespace
+
+void NommerFichierExistant(QSqlDatabase& db, const QString& fichier)
+{
+    // SQLite creates a missing file unless told otherwise, and the driver always
+    // asks it to: a URI with "mode=rw" takes that flag away.
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(fichier).absoluteFilePath());
+    uri.setQuery(QStringLiteral("mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+}
 
 QString NomPlaceholder(const QString& nom) { return nom.startsWith(u':') ? nom : u':' + nom; }
 
@@ -43,12 +55,17 @@ ConnexionSql::~ConnexionSql()
 
 QSqlDatabase ConnexionSql::Db() const { return QSqlDatabase::database(m_nom, false); }
 
-void ConnexionSql::Open()
+void ConnexionSql::Open(ModeOuverture mode)
 {
     QSqlDatabase db = Db();
     if (db.isOpen())
         return;
-    db.setDatabaseName(m_fichier);
+    if (mode == ModeOuverture::Existant) {
+        NommerFichierExistant(db, m_fichier);
+    } else {
+        db.setConnectOptions();
+        db.setDatabaseName(m_fichier);
+    }
     m_transaction = false;
     if (!db.open())
         throw ErreurBase(texteErreur(db.lastError()));

@@ -23,6 +23,14 @@ class RequeteSql;
 
 struct sqlite3;
 
+// How a file is opened: only an existing one (a missing file fails to open and
+// nothing is created at its path), or created when missing (a new collection, a
+// throw-away database).
+enum class ModeOuverture { Existant, Creation };
+
+// Names the file `fichier` on `db` so that opening it never creates it.
+void NommerFichierExistant(QSqlDatabase& db, const QString& fichier);
+
 // The connection. Statements run inside the transaction, which starts by itself
 // before the first statement after a commit (as a data-access transaction does).
 // The layer follows the engine's own idea of the transaction: SQLite rolls a
@@ -39,7 +47,7 @@ public:
     void SetDatabaseName(const QString& fichier) { m_fichier = fichier; }
     QString DatabaseName() const { return m_fichier; }
 
-    void Open();             // throws ErreurBase
+    void Open(ModeOuverture mode = ModeOuverture::Existant);   // throws ErreurBase
     // Force close: closes every query first, commits what is pending and frees
     // every prepared statement.
     void Close();

@@ -30,7 +30,7 @@ QPixmap decoder(const QByteArray& octets, QString& erreur)
 }
 } // namespace
 
-BoiteImage::BoiteImage(QWidget* parent, const QString& placeholder) : VueImage(parent), m_placeholder(placeholder), m_genreQuestion(dtWarning)
+BoiteImage::BoiteImage(QWidget* parent, const QString& placeholder) : VueImage(parent), m_placeholder(placeholder)
 {
     SetAgrandir(true);
     MontrerPlaceholder();
@@ -80,7 +80,7 @@ void BoiteImage::Choisir()
     const QString fichier = ChoisirFichierOuvrir(window(), QString(), QStringLiteral("Fichiers images|*.PNG; *.JPG; *.JPEG"));
     if (fichier.isEmpty()) {
         if (MyMessageDialog(QStringLiteral("Attention"), QStringLiteral("Voulez-vous supprimer l'image actuelle ?"),
-                            m_genreQuestion, {mbYes, mbNo}, {QStringLiteral("Oui"), QStringLiteral("Non")}, mbNo)
+                            dtWarning, {mbYes, mbNo}, {QStringLiteral("Oui"), QStringLiteral("Non")}, mbNo)
             == mrYes)
             MontrerPlaceholder();
         return;

@@ -40,9 +40,7 @@ public:
     bool PlaceholderAffiche() const { return m_placeholderAffiche; }
 
     void SetLectureSeule(bool lectureSeule) { m_lectureSeule = lectureSeule; }
-    // The picture kind of the question asked when the chooser is cancelled
-    // (dtWarning unless set), and the colour around the picture (black unless set).
-    void SetGenreQuestion(int dlgType) { m_genreQuestion = dlgType; }
+    // The colour around the picture (black unless set).
     void SetFond(const QColor& fond) { m_fond = fond; update(); }
     // What a click does unless read-only: the picture chooser.
     void Choisir();
@@ -55,6 +53,5 @@ private:
     QByteArray m_octets;
     bool m_lectureSeule = false;
     bool m_placeholderAffiche = true;
-    int m_genreQuestion;
     QColor m_fond = Qt::black;
 };

@@ -2,6 +2,7 @@
 
 #include "common/images.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -30,4 +31,23 @@ QPushButton* BoutonPoussoirImage(QWidget* parent, const QString& nom, const QStr
     b->setIconSize(QSize(24, 24));
     b->setToolTip(bulle);
     return b;
+}
+
+bool EntreePresseLeBoutonActif(QWidget* fenetre, QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    if (e->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QWidget* actif = fenetre->focusWidget();
+    if (!actif)
+        return false;
+    auto* bouton = qobject_cast<QAbstractButton*>(actif);
+    if (!bouton || (!qobject_cast<QPushButton*>(bouton) && !qobject_cast<QToolButton*>(bouton)))
+        return false;
+    e->accept();
+    // A held key presses once.
+    if (!e->isAutoRepeat() && bouton->isEnabled())
+        bouton->click();
+    return true;
 }

@@ -1,8 +1,10 @@
 #include "common/fenetre.h"
 
+#include "common/boutons.h"
 #include "common/garde.h"
 #include "common/images.h"
 #include "common/ordretabulation.h"
+#include "common/saisie.h"
 #include "common/vueimage.h"
 #include "dialogs/omdialogs.h"
 
@@ -20,6 +22,7 @@ FenetreModale::FenetreModale(QWidget* parent) : QDialog(parent)
 
 int FenetreModale::ShowModal()
 {
+    AppliquerTailleFixe();
     CentrerSurPrincipale();
     return exec();
 }
@@ -30,12 +33,35 @@ void FenetreModale::CentrerSurPrincipale()
         move(p->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+void FenetreModale::FixerTaille(const QSize& taille)
+{
+    m_tailleFixe = taille;
+    resize(taille);
+}
+
+// Applied when the window shows, once its content is complete.
+void FenetreModale::AppliquerTailleFixe()
+{
+    if (!m_tailleFixe.isValid())
+        return;
+    QSize taille = m_tailleFixe;
+    if (QLayout* l = layout()) {
+        l->activate();
+        taille = taille.expandedTo(l->minimumSize());
+    }
+    setFixedSize(taille);
+}
+
 void FenetreModale::showEvent(QShowEvent* e)
 {
+    if (!e->spontaneous())
+        AppliquerTailleFixe();
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         FormShow();
         AgrandirSelonContenu();
+        // Each showing starts afresh: no undo into what the boxes held before.
+        OublierAnnulations(this);
         // Controls shown, hidden or added since the last showing take their place.
         OrdonnerTabulation(this);
     }
@@ -71,6 +97,8 @@ void FenetreModale::keyPressEvent(QKeyEvent* e)
         Garder(m_surEchap);
         return;
     }
+    if (EntreePresseLeBoutonActif(this, e))
+        return;
     QDialog::keyPressEvent(e);
 }
 

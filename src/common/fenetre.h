@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +27,10 @@ protected:
     // The assistants' look: a white window with a picture down its left side.
     VueImage* FondBlancAvecImage(const QString& image);
 
+    // A fixed dialog border: the user cannot resize the window, which keeps
+    // `taille`, or the size its content needs where that is larger.
+    void FixerTaille(const QSize& taille);
+
     // What Escape does, when it is not the dialog's own rejection: the window's
     // cancel or close handler (run like any handler, a failure shown), or an
     // empty action to leave the window open.
@@ -40,5 +45,8 @@ protected:
     virtual void FormShow() {}
 
 private:
+    void AppliquerTailleFixe();
+
     std::function<void()> m_surEchap;
+    QSize m_tailleFixe;
 };

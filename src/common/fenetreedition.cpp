@@ -4,9 +4,11 @@
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
+#include "common/saisie.h"
 #include "common/fenetreliste.h"
 #include "common/grille.h"
 #include "common/images.h"
+#include "common/textelong.h"
 #include "dialogs/omdialogs.h"
 
 #include <QFormLayout>
@@ -149,7 +151,7 @@ QFormLayout* FenetreEdition::FormulaireDeChamps(QWidget* parent, std::span<const
     for (const ChampFiche& c : champs) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(QString::fromUtf8(c.composant));
-        e->setMaxLength(c.longueur);
+        LimiterSaisie(e, c.longueur);
         e->setMinimumWidth(320);
         boites.append(e);
         if (QByteArray(c.colonne) == "site") {
@@ -266,5 +268,6 @@ QPlainTextEdit* FenetreEdition::MemoFiche(QWidget* parent, const QString& nom)
     m->setTabChangesFocus(false);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setFont(QFont(QStringLiteral("Arial")));
+    AdapterRetourALaLigne(m);
     return m;
 }

@@ -5,6 +5,7 @@
 #include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
+#include "common/textelong.h"
 #include "dialogs/omdialogs.h"
 
 #include <QCheckBox>
@@ -20,6 +21,9 @@ FenetreImport::FenetreImport(QWidget* parent, const QString& libelleChoix, const
                              const QStringList& notice, bool avecMarque)
     : FenetreModale(parent)
 {
+    // No cancel button: Escape leaves the window open, as "Fermer" alone empties
+    // the log and closes the shared query.
+    SurEchap([] {});
     resize(640, 560);
 
     auto* libelle = new QLabel(libelleChoix, this);
@@ -48,6 +52,7 @@ FenetreImport::FenetreImport(QWidget* parent, const QString& libelleChoix, const
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AdapterRetourALaLigne(Memo1);
     libelleJournal->setBuddy(Memo1);
 
     Button3 = BoutonTexte(this, QStringLiteral("Button3"), legendeImport);

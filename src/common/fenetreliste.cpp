@@ -176,6 +176,27 @@ void FenetreListe::DisposerBarreEnBas(const QList<QWidget*>& boutons, QWidget* f
     OrdreDeTabulation(boutons, fermer);
 }
 
+void FenetreListe::DisposerColonneADroite(const QList<QWidget*>& boutons, QWidget* fermer, QWidget* sousGrille,
+                                          QWidget* enBas)
+{
+    auto* colonne = new QVBoxLayout;
+    for (QWidget* b : boutons)
+        colonne->addWidget(b);
+    colonne->addStretch();
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(StringGrid1, 1);
+    haut->addLayout(colonne);
+    auto* bas = new QHBoxLayout;
+    bas->addWidget(enBas);
+    bas->addStretch();
+    bas->addWidget(fermer);
+    auto* tout = new QVBoxLayout(this);
+    tout->addLayout(haut, 1);
+    tout->addWidget(sousGrille);
+    tout->addLayout(bas);
+    OrdreDeTabulation(QList<QWidget*>(boutons) << enBas, fermer);
+}
+
 void FenetreListe::DisposerBarreEnHaut(const QList<QWidget*>& boutons, QWidget* fermer)
 {
     auto* outils = new QHBoxLayout;

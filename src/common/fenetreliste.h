@@ -69,6 +69,9 @@ protected:
     // The grid on top (with `sousGrille`, if any, right under it), then one row
     // with the buttons on the left and "Fermer" on the right.
     void DisposerBarreEnBas(const QList<QWidget*>& boutons, QWidget* fermer, QWidget* sousGrille = nullptr);
+    // The grid with the buttons in a column at its right, `sousGrille` under the
+    // grid, then one row with `enBas` on the left and "Fermer" on the right.
+    void DisposerColonneADroite(const QList<QWidget*>& boutons, QWidget* fermer, QWidget* sousGrille, QWidget* enBas);
     // The buttons on top, the grid, then "Fermer" alone at the bottom right.
     void DisposerBarreEnHaut(const QList<QWidget*>& boutons, QWidget* fermer);
 

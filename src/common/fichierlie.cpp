@@ -23,6 +23,13 @@ void FichierLie::Vider()
     Colorer(false);
 }
 
+void FichierLie::Oublier()
+{
+    CheminNomFichier.clear();
+    ValeurNomFichier.clear();
+    m_boite->clear();
+}
+
 void FichierLie::Charger(const QString& stocke)
 {
     ValeurNomFichier = stocke;
@@ -56,6 +63,12 @@ void FichierLie::Verifier()
     const bool existe = QFileInfo::exists(CheminNomFichier);
     Colorer(!existe);
     m_boite->setToolTip(existe ? QString() : QStringLiteral("Fichier introuvable"));
+}
+
+void FichierLie::VerifierCouleur()
+{
+    if (!m_boite->text().isEmpty())
+        Colorer(!QFileInfo::exists(CheminNomFichier));
 }
 
 void FichierLie::Ouvrir()

@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <numeric>
 #include <stdexcept>
@@ -84,12 +85,67 @@ void ZoneMemoire::Ajuster(std::size_t octets)
         Redimensionner(capacite);
 }
 
+#if defined(__linux__)
+namespace {
+// Pages of released blocks, kept (already mapped and written once) for the next
+// block to start from: a list that is shown again finds its first megabytes
+// ready instead of mapping and clearing them anew. Beyond the limit, pages go
+// back to the system at once.
+class ReservePages {
+public:
+    static constexpr std::size_t kLimite = std::size_t(8) << 20;
+
+    static ReservePages& Instance()
+    {
+        static ReservePages r;
+        return r;
+    }
+    // Keeps what fits of the block [p, p + taille) and unmaps the rest.
+    void Rendre(void* p, std::size_t taille)
+    {
+        std::size_t garde = 0;
+        {
+            std::lock_guard<std::mutex> verrou(m_verrou);
+            if (m_blocs.size() < kBlocs) {
+                garde = std::min(taille, (kLimite - m_total) / taillePage() * taillePage());
+                if (garde > 0) {
+                    m_blocs.push_back({p, garde});
+                    m_total += garde;
+                }
+            }
+        }
+        if (garde < taille)
+            munmap(static_cast<char*>(p) + garde, taille - garde);
+    }
+    // The largest kept block, or none ({nullptr, 0}).
+    std::pair<void*, std::size_t> Prendre()
+    {
+        std::lock_guard<std::mutex> verrou(m_verrou);
+        if (m_blocs.empty())
+            return {nullptr, 0};
+        auto plusGrand = std::max_element(m_blocs.begin(), m_blocs.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto bloc = *plusGrand;
+        m_blocs.erase(plusGrand);
+        m_total -= bloc.second;
+        return bloc;
+    }
+
+private:
+    static constexpr std::size_t kBlocs = 16;
+    std::mutex m_verrou;
+    std::vector<std::pair<void*, std::size_t>> m_blocs;
+    std::size_t m_total = 0;
+};
+} // namespace
+#endif
+
 void ZoneMemoire::Liberer()
 {
     if (!m_p)
         return;
 #if defined(__linux__)
-    munmap(m_p, m_capacite);
+    ReservePages::Instance().Rendre(m_p, m_capacite);
 #else
     std::free(m_p);
 #endif
@@ -102,6 +158,16 @@ void ZoneMemoire::Liberer()
 void ZoneMemoire::Redimensionner(std::size_t capacite)
 {
 #if defined(__linux__)
+    if (!m_p) {
+        // A released block first: its pages are mapped already.
+        const auto [bloc, taille] = ReservePages::Instance().Prendre();
+        if (bloc) {
+            m_p = bloc;
+            m_capacite = taille;
+            if (taille >= capacite)
+                return;
+        }
+    }
     void* p = m_p ? mremap(m_p, m_capacite, capacite, MREMAP_MAYMOVE)
                   : mmap(nullptr, capacite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
@@ -554,6 +620,9 @@ GrilleTexte::GrilleTexte(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Backtab leave the grid for the next control, as a desktop list does;
+    // walking cell to cell would trap the keyboard in a list of many rows.
+    setTabKeyNavigation(false);
     setSortingEnabled(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

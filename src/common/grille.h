@@ -21,7 +21,8 @@
 
 // A block of memory that grows without copying and gives its pages back to the
 // system as soon as it shrinks or is freed (large lists come and go with their
-// windows, and the program must return to its size when they close).
+// windows, and the program must return to its size when they close), but for a
+// few megabytes of freed pages kept for the next block.
 class ZoneMemoire {
 public:
     ZoneMemoire() = default;

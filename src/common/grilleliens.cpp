@@ -2,10 +2,10 @@
 
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
+#include "common/choixenregistrement.h"
 #include "common/grille.h"
 #include "common/outils.h"
 #include "common/remplissage.h"
-#include "reference/unit_recherchesql.h"
 
 namespace {
 // The links of `table` records to records of kind `dest`, kept in `lien` whose
@@ -54,8 +54,8 @@ void ChargerLiens(GrilleTexte* grille, const SqlLiens& sql, qint64 id)
 
 bool AjouterLien(GrilleTexte* grille, const SqlLiens& sql)
 {
-    const qint64 id = recherchesql->SelectionnerAffectation(sql.tous, sql.recherche, QStringLiteral("nom"),
-                                                            sql.genreAjout, 0);
+    const qint64 id = ChoixReferences->SelectionnerAffectation(sql.tous, sql.recherche, QStringLiteral("nom"),
+                                                               sql.genreAjout, 0);
     if (id <= 0)
         return false;
     const QString texteId = QString::number(id);

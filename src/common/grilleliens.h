@@ -8,10 +8,10 @@
 //   if (AjouterLien(StringGrid1, balises)) LiensModifies = true;   // "Ajouter"
 //   if (RetirerLien(StringGrid1)) LiensModifies = true;            // "Supprimer"
 //   // the save, after the record's own commit (EnregistrerFiche's apresValidation):
-//   if (LiensModifies) { EcrireLiens(StringGrid1, balises, IdMateriel); Commit(); }
+//   if (LiensModifies) EcrireEnGroupe([&] { EcrireLiens(StringGrid1, balises, IdMateriel); });
 //
-// Several grids rewritten in one save form one group: call EcrireLiens for each,
-// then commit once.
+// Several grids rewritten in one save form one group: call EcrireLiens for each
+// inside one EcrireEnGroupe, so that a failure part-way rolls all of them back.
 #pragma once
 
 #include <QString>

@@ -52,7 +52,7 @@ ListeInventaire::ListeInventaire(const TextesInventaire& textes, QWidget* parent
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Sur(CheckBox2, &QCheckBox::toggled, this, [this] { RemplirGrille(); });
-    DisposerBarreEnBas({BitBtn4, BitBtn3, BitBtn1, BitBtn2, CheckBox2}, Button1, Label1);
+    DisposerColonneADroite({BitBtn4, BitBtn3, BitBtn1, BitBtn2}, Button1, Label1, CheckBox2);
 }
 
 void ListeInventaire::RemplirInventaire(const QString& tout, const QString& filtre, const QString& filtreEtendu,

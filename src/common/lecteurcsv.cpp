@@ -14,7 +14,7 @@ constexpr char16_t kCp1252[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString depuisWindows1252(const QByteArray& octets)
+QString depuisWindows1252(QByteArrayView octets)
 {
     QString r;
     r.reserve(octets.size());
@@ -28,14 +28,38 @@ QString depuisWindows1252(const QByteArray& octets)
 
 QString DecoderTexteCSV(const QByteArray& octets)
 {
-    QByteArray corps = octets;
-    if (corps.startsWith("\xEF\xBB\xBF"))
-        corps.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The byte-order marks are dropped here, so the decoders keep any other one.
+    constexpr auto kDrapeaux = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    const QByteArrayView tout(octets);
+    if (tout.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE, kDrapeaux).decode(tout.sliced(2));
+    if (tout.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE, kDrapeaux).decode(tout.sliced(2));
+
+    const QByteArrayView corps = tout.startsWith("\xEF\xBB\xBF") ? tout.sliced(3) : tout;
+    QStringDecoder utf8(QStringDecoder::Utf8, kDrapeaux);
     const QString texte = utf8.decode(corps);
     if (!utf8.hasError())
         return texte;
-    return depuisWindows1252(corps);
+
+    // A file put together from several sources mixes encodings line by line. Line
+    // ends are the same bytes in both, and no UTF-8 sequence holds them.
+    QString r;
+    r.reserve(corps.size());
+    qsizetype debut = 0;
+    while (debut <= corps.size()) {
+        qsizetype fin = debut;
+        while (fin < corps.size() && corps[fin] != '\n' && corps[fin] != '\r')
+            ++fin;
+        const QByteArrayView ligne = corps.sliced(debut, fin - debut);
+        QStringDecoder d(QStringDecoder::Utf8, kDrapeaux);
+        const QString t = d.decode(ligne);
+        r += d.hasError() ? depuisWindows1252(ligne) : t;
+        if (fin < corps.size())
+            r += QLatin1Char(corps[fin]);
+        debut = fin + 1;
+    }
+    return r;
 }
 
 QList<QStringList> LireLignesCSV(const QString& texte, QChar separateur)

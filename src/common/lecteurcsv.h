@@ -14,9 +14,11 @@ public:
     explicit ErreurCSV(const QString& texte) : std::runtime_error(texte.toStdString()) {}
 };
 
-// The text of a file's bytes: a UTF-8 byte-order mark at the start is dropped;
-// bytes that are not valid UTF-8 are read as Windows-1252, the code page that
-// spreadsheets save in on French systems, so that accents survive.
+// The text of a file's bytes. A file that starts with a UTF-16 byte-order mark is
+// UTF-16 (little- or big-endian as the mark says). Otherwise a UTF-8 mark at the
+// start is dropped and each line is decoded on its own: a line of valid UTF-8 as
+// UTF-8, any other as Windows-1252, the code page that spreadsheets save in on
+// French systems, so that accents survive.
 QString DecoderTexteCSV(const QByteArray& octets);
 
 // The lines of `texte`, each as its fields (not trimmed). A quote that is never

@@ -99,27 +99,41 @@ void ListeFiltree::RemplirGrille()
         StringGrid1->TrierDansLeSensCourant(3);
 }
 
-QHash<qint64, QString> ListeFiltree::ChargerNoms(const QString& table)
+QHash<qint64, QString> ListeFiltree::ChargerNoms(const QString& table, std::exception_ptr& echec)
 {
     QHash<qint64, QString> noms;
     RequeteSql& q = *SQLQuery1;
-    q.ClearSQL();
-    q.SetSQL(QStringLiteral("SELECT id,nom from ") + table);
-    q.Open();
-    while (!q.Eof()) {
-        noms.insert(q.ChampIndex(0).toLongLong(), q.ChampIndex(1).toString());
-        q.Next();
+    try {
+        q.ClearSQL();
+        q.SetSQL(QStringLiteral("SELECT id,nom from ") + table);
+        q.Open();
+        while (!q.Eof()) {
+            noms.insert(q.ChampIndex(0).toLongLong(), q.ChampIndex(1).toString());
+            q.Next();
+        }
+    } catch (...) {
+        echec = std::current_exception();
     }
     q.Close();
     return noms;
 }
 
-void ListeFiltree::RemplacerParNoms(int col, int n, const QHash<qint64, QString>& noms)
+void ListeFiltree::RemplacerParNoms(int col, int n, const QString& table)
 {
+    std::exception_ptr echec;
+    const QHash<qint64, QString> noms = ChargerNoms(table, echec);
     for (int ligne = 1; ligne <= n; ++ligne) {
         const qint64 ref = StringGrid1->Cells(col, ligne).toLongLong();
-        StringGrid1->SetCells(col, ligne, ref < 1 ? QString() : noms.value(ref));
+        const auto nom = noms.constFind(ref);
+        if (ref >= 1 && nom == noms.constEnd() && echec) {
+            // This name may be there but was not read: the rows from here go.
+            StringGrid1->SetRowCount(ligne);
+            std::rethrow_exception(echec);
+        }
+        StringGrid1->SetCells(col, ligne, ref < 1 || nom == noms.constEnd() ? QString() : *nom);
     }
+    if (echec)
+        std::rethrow_exception(echec);
 }
 
 void ListeFiltree::NormaliserEtTotaliser(int col, int n, const QString& libelle)

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <exception>
 #include <memory>
 
 class FenetreEdition;
@@ -64,11 +65,12 @@ protected:
     // no arrows).
     virtual FenetreEdition* Editeur() const = 0;
 
-    // The names of a table by id, read once on the window's own query.
-    QHash<qint64, QString> ChargerNoms(const QString& table);
-    // Column `col` of rows 1..n holds a reference: each becomes the name it refers
-    // to, or empty when below 1 or gone.
-    void RemplacerParNoms(int col, int n, const QHash<qint64, QString>& noms);
+    // Column `col` of rows 1..n holds a reference to `table`: each becomes the name
+    // it refers to, or empty when below 1 or gone. The names are read once, on the
+    // window's own query. When that read fails, the grid keeps the rows before the
+    // first one whose name is not known, each with its name, never a raw id; the
+    // failure then goes on to be shown.
+    void RemplacerParNoms(int col, int n, const QString& table);
     // Column `col` of rows 1..n normalised as amounts (NormaliserDecimalOuZero);
     // Label1 then shows `libelle` + their exact total + " €  ".
     void NormaliserEtTotaliser(int col, int n, const QString& libelle);
@@ -77,5 +79,9 @@ protected:
     std::unique_ptr<RequeteSql> SQLQuery1;
 
 private:
+    // The names of `table` by id; a read that fails leaves `echec` set and the
+    // names read before it.
+    QHash<qint64, QString> ChargerNoms(const QString& table, std::exception_ptr& echec);
+
     Definition m_def;
 };

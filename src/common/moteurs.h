@@ -6,10 +6,15 @@
 
 class QMenu;
 
+// A menu item whose caption comes from data: it is shown as it is stored, an "&"
+// in it marking no keyboard shortcut.
 class TMenuItemExtended : public QAction {
     Q_OBJECT
 public:
-    explicit TMenuItemExtended(const QString& caption, QObject* parent = nullptr) : QAction(caption, parent) {}
+    explicit TMenuItemExtended(const QString& caption, QObject* parent = nullptr)
+        : QAction(QString(caption).replace(u'&', QStringLiteral("&&")), parent)
+    {
+    }
     QString UrlMoteur;
     qint64 Tag = 0;
 };

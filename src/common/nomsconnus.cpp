@@ -2,7 +2,7 @@
 
 #include "common/basedonnees.h"
 #include "common/outils.h"
-#include "exchange/rechercherauteur.h"
+#include "common/rechercherauteur.h"
 
 void NomsConnus::Charger(RequeteSql& requete, const QString& sql)
 {

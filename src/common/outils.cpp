@@ -1,6 +1,5 @@
 #include "common/outils.h"
 
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
@@ -124,12 +123,12 @@ QString VersCheminReel(const QString& stocke, const QString& dossier)
 
 QString VersCheminStocke(const QString& chemin)
 {
-    return VersCheminStocke(chemin, FormPrincipal ? FormPrincipal->DossierCollection : QString());
+    return VersCheminStocke(chemin, BaseCollection ? BaseCollection->DossierCollection : QString());
 }
 
 QString VersCheminReel(const QString& stocke)
 {
-    return VersCheminReel(stocke, FormPrincipal ? FormPrincipal->DossierCollection : QString());
+    return VersCheminReel(stocke, BaseCollection ? BaseCollection->DossierCollection : QString());
 }
 
 int CompterCaractere(const QString& texte, QChar c)

@@ -18,7 +18,7 @@ QString NormaliserDecimal(const QString& texte);
 QString NormaliserDecimalOuZero(const QString& texte);
 QString VersCheminStocke(const QString& chemin);
 QString VersCheminReel(const QString& stocke);
-// The same two, with the collection's folder given (the main window's DossierCollection).
+// The same two, with the collection's folder given (the collection's DossierCollection).
 QString VersCheminStocke(const QString& chemin, const QString& dossier);
 QString VersCheminReel(const QString& stocke, const QString& dossier);
 int CompterCaractere(const QString& texte, QChar c);

@@ -2,12 +2,10 @@
 
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
+#include "common/choixenregistrement.h"
 #include "common/garde.h"
 #include "dialogs/omdialogs.h"
 #include "common/grille.h"
-#include "reference/unit_editfournisseur.h"
-#include "reference/unit_editioncontact.h"
-#include "reference/unit_recherchesql.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -43,7 +41,7 @@ void ReferencesFiche::Choisir(const Reference& r)
     if (m_lectureSeule())
         return;
     const QString table = QString::fromUtf8(r.table);
-    const qint64 id = recherchesql->SelectionnerAffectation(
+    const qint64 id = ChoixReferences->SelectionnerAffectation(
         QStringLiteral("select id,nom from ") + table,
         QStringLiteral("select id,nom from ") + table + QStringLiteral(" WHERE nom LIKE :recherche"),
         QStringLiteral("nom"), r.genreAjout, 0);
@@ -89,42 +87,6 @@ QString NomDeReference(const QString& table, qint64 id)
         nom = q.ChampTexte(QStringLiteral("nom"));
     q.Close();
     return nom;
-}
-
-void VoirFournisseur(qint64 id)
-{
-    if (id < 1 || editfournisseur->isVisible())
-        return;
-    editfournisseur->DefinirModeConsultation();
-    editfournisseur->IdFournisseur = QString::number(id);
-    editfournisseur->ShowModal();
-}
-
-void VoirContact(qint64 id)
-{
-    if (id < 1 || editioncontact->isVisible())
-        return;
-    editioncontact->DefinirModeConsultation();
-    editioncontact->IdContact = QString::number(id);
-    editioncontact->ShowModal();
-}
-
-void MontrerInfosRangement(qint64 id)
-{
-    RequeteSql& q = *recherchesql->SQLQuery1;
-    q.ClearSQL();
-    q.SetSQL(QStringLiteral("SELECT nom,description FROM rangement WHERE id=:id"));
-    q.ParamEntier(QStringLiteral(":id"), id);
-    q.Open();
-    recherchesql->StringGrid1->SetRowCount(1);
-    QString nom, description;
-    while (!q.Eof()) {
-        nom = q.ChampTexte(QStringLiteral("nom"));
-        description = q.ChampTexte(QStringLiteral("description"));
-        q.Next();
-    }
-    q.Close();
-    MyShowStorage(nom + QStringLiteral(" - ") + description);
 }
 
 void ProposerMoteurs(QMenu* menu, QPushButton* bouton, QString& texteRecherche, const QString& mots)

@@ -1,8 +1,7 @@
 // The references of an edited record to records of other tables (supplier,
 // storage place, borrower, author): each shown by name in a read-only box whose
-// click opens the record picker, plus the read-only viewers, the storage-place
-// note and the web-search menu that the equipment, documentation and routine
-// editors share.
+// click opens the record picker, plus the web-search menu that the equipment,
+// documentation and routine editors share.
 //
 //   m_references = new ReferencesFiche(this, {
 //       {Edit6, "fournisseurs", 5, &IdFournisseur},
@@ -10,8 +9,6 @@
 //       {Edit8, "contacts", 4, &IdPret}},
 //       [this] { return ModeConsultation; }, [this] { AfficherLiens(); });
 //   m_references->AfficherNoms();             // in AfficherLiens
-//   VoirFournisseur(IdFournisseur);           // "Voir la fiche fournisseur"
-//   MontrerInfosRangement(IdRangement);       // "Infos sur le rangement"
 //   ProposerMoteurs(PopupMenu1, BitBtn16, TexteRecherche, Edit1->text());
 #pragma once
 
@@ -60,16 +57,6 @@ private:
 
 // The name of record `id` of `table`, empty when there is none.
 QString NomDeReference(const QString& table, qint64 id);
-
-// The supplier or contact editor, read-only, on record `id` (nothing below 1).
-// Nothing either while that editor is already showing further down: opening it
-// again would turn the edited record read-only and lose its changes.
-void VoirFournisseur(qint64 id);
-void VoirContact(qint64 id);
-
-// The storage place's name and description in the storage message, read through
-// the record picker's own query.
-void MontrerInfosRangement(qint64 id);
 
 // Hands `mots` to the search-engine menu and pops it up under `bouton`; nothing
 // for empty words.

@@ -5,7 +5,14 @@
 #pragma once
 
 class QLineEdit;
+class QWidget;
 
-// The user can no longer type or paste beyond `longueur` characters; text set by
-// code is kept whole, and a longer text can still be shortened by hand.
+// The user can no longer type beyond `longueur` characters, and a paste is cut to
+// what fits; text set by code is kept whole, and a longer text can still be
+// shortened by hand.
 void LimiterSaisie(QLineEdit* boite, int longueur);
+
+// Empties the undo history of every box and memo of `fenetre`, so that Ctrl+Z
+// cannot bring back what an earlier showing held (emptying a box with clear() is
+// an edit that can be undone). The boxes keep their texts.
+void OublierAnnulations(QWidget* fenetre);

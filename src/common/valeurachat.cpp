@@ -17,8 +17,10 @@ protected:
             return false;
         if (e->type() == QEvent::KeyPress) {
             const QString texte = static_cast<QKeyEvent*>(e)->text();
-            // Keys without a character (arrows, Home, Tab ...) pass.
-            if (texte.isEmpty())
+            // Only printable characters are sifted: keys without a character
+            // (arrows, Home) and those whose character is a control (Tab, Return,
+            // Escape, Backspace, Ctrl+C ...) keep their usual meaning.
+            if (texte.isEmpty() || !texte.at(0).isPrint())
                 return false;
             return !accepte(texte.at(0));
         }

@@ -2,8 +2,9 @@
 //
 //   PreparerBoiteValeur(Edit5);
 //
-// Only Backspace, Delete, the digits, ",", "." and the locale's decimal separator
-// can be typed. Leaving the box turns a text that is no number of the locale
+// Of the printable characters, only the digits, ",", "." and the locale's decimal
+// separator can be typed; Backspace, Delete, Tab, Return and Escape work as in any
+// box. Leaving the box turns a text that is no number of the locale
 // (once every "." and "," reads as the locale's separator; an empty box included)
 // into "0"; a number keeps its text as typed.
 #pragma once

@@ -27,5 +27,7 @@ void VueImage::paintEvent(QPaintEvent*)
 void VueImage::mousePressEvent(QMouseEvent* e)
 {
     QWidget::mousePressEvent(e);
-    emit Clic();
+    // Only the left button picks: a right click opens no chooser.
+    if (e->button() == Qt::LeftButton)
+        emit Clic();
 }

@@ -13,6 +13,7 @@ public:
     void SetAgrandir(bool agrandir) { m_agrandir = agrandir; update(); }
 
 signals:
+    // A press of the left button.
     void Clic();
 
 protected:

@@ -1,6 +1,7 @@
 #include "dialogs/omdialogs.h"
 
 #include "common/attente.h"
+#include "common/boutons.h"
 #include "common/images.h"
 #include "common/scenario.h"
 
@@ -189,6 +190,10 @@ void TMyMessageForm::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Enter on a button that has the focus presses it; in the extra control it
+    // presses the default button.
+    if (EntreePresseLeBoutonActif(this, e))
+        return;
     QDialog::keyPressEvent(e);
 }
 

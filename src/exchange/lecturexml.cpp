@@ -2,6 +2,7 @@
 
 #include "common/outils.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -19,48 +20,6 @@ constexpr int kNiveauChamp = 3;
 [[noreturn]] void RefuserHorsLimites()
 {
     throw std::runtime_error("Le fichier imbrique trop profondément ses éléments ou leur donne trop d'attributs.");
-}
-
-bool Commence(const QByteArray& o, qsizetype i, const char* motif)
-{
-    const qsizetype n = qsizetype(std::strlen(motif));
-    return i + n <= o.size() && std::memcmp(o.constData() + i, motif, size_t(n)) == 0;
-}
-
-// The index just past `fin` searched from `i`, or -1 when the bytes end first.
-qsizetype Apres(const QByteArray& o, qsizetype i, const char* fin)
-{
-    const qsizetype p = o.indexOf(fin, i);
-    return p < 0 ? -1 : p + qsizetype(std::strlen(fin));
-}
-
-// Past the '>' that closes the declaration whose "<!" ends at `i` (a document
-// type with its internal subset, or any other): quoted literals, comments and
-// processing instructions inside it are skipped whole.
-qsizetype ApresDeclaration(const QByteArray& o, qsizetype i)
-{
-    int niveau = 1;
-    while (i >= 0 && i < o.size()) {
-        const char c = o[i];
-        if (c == '"' || c == '\'') {
-            const qsizetype fin = o.indexOf(c, i + 1);
-            i = fin < 0 ? -1 : fin + 1;
-        } else if (Commence(o, i, "<!--")) {
-            i = Apres(o, i + 4, "-->");
-        } else if (Commence(o, i, "<?")) {
-            i = Apres(o, i + 2, "?>");
-        } else if (c == '<') {
-            ++niveau;
-            ++i;
-        } else if (c == '>') {
-            ++i;
-            if (--niveau == 0)
-                return i;
-        } else {
-            ++i;
-        }
-    }
-    return -1;
 }
 
 // The names seen in a file are few: each is kept once with its folded form.
@@ -105,109 +64,304 @@ private:
 
 } // namespace
 
-bool XMLDansLesLimites(const QByteArray& o, int profondeurMax, int attributsMax)
+bool BornesXML::Lire(const char* d, qsizetype n)
 {
-    int profondeur = 0;
-    qsizetype i = 0;
-    const qsizetype n = o.size();
-    // Whatever cannot be scanned to its end is left to the parser, which refuses it.
-    while (i >= 0 && i < n) {
-        const qsizetype debut = o.indexOf('<', i);
-        if (debut < 0)
-            break;
-        i = debut + 1;
-        if (Commence(o, i, "!--")) {
-            i = Apres(o, i + 3, "-->");
-        } else if (Commence(o, i, "![CDATA[")) {
-            i = Apres(o, i + 8, "]]>");
-        } else if (Commence(o, i, "?")) {
-            i = Apres(o, i + 1, "?>");
-        } else if (Commence(o, i, "!")) {
-            i = ApresDeclaration(o, i + 1);
-        } else if (Commence(o, i, "/")) {
-            --profondeur;
-            i = Apres(o, i + 1, ">");
-        } else {
-            // A start tag: its attributes are its '=' outside quoted values.
-            int attributs = 0;
-            char dernier = 0;
-            while (i < n && o[i] != '>') {
-                const char c = o[i];
-                if (c == '"' || c == '\'') {
-                    const qsizetype fin = o.indexOf(c, i + 1);
-                    if (fin < 0)
-                        return true;
-                    i = fin + 1;
-                    dernier = c;
-                    continue;
-                }
-                if (c == '=' && ++attributs > attributsMax)
-                    return false;
-                if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                    dernier = c;
-                ++i;
-            }
-            if (i >= n)
+    for (qsizetype i = 0; i < n && m_ok; ++i) {
+        if (m_etat == Etat::Texte) {
+            // Most of a file is text: straight to the next markup.
+            const void* p = std::memchr(d + i, '<', size_t(n - i));
+            if (!p)
                 break;
-            ++i;
-            if (dernier != '/' && ++profondeur > profondeurMax)
-                return false;
+            i = static_cast<const char*>(p) - d;
+            m_etat = Etat::Chevron;
+            m_vu.clear();
+            continue;
         }
+        Octet(d[i]);
     }
-    return true;
+    return m_ok;
 }
 
-NoeudXML LireDocumentXMLGeneral(const QByteArray& octets)
+// One byte of the scan, in the state the bytes before it left.
+void BornesXML::Octet(char c)
 {
-    QXmlStreamReader lecteur(octets);
+    switch (m_etat) {
+    case Etat::Texte:
+        if (c == '<') {
+            m_etat = Etat::Chevron;
+            m_vu.clear();
+        }
+        return;
+    case Etat::Chevron: {
+        // What follows '<' is known once its first bytes tell a comment or a CDATA
+        // section from the rest; the bytes read so far are then read again as what they begin.
+        m_vu.append(c);
+        static const QByteArray commentaire("!--"), cdata("![CDATA[");
+        if (m_vu == commentaire) {
+            m_etat = Etat::Commentaire;
+            m_suite = 0;
+            return;
+        }
+        if (m_vu == cdata) {
+            m_etat = Etat::Cdata;
+            m_suite = 0;
+            return;
+        }
+        if (commentaire.startsWith(m_vu) || cdata.startsWith(m_vu))
+            return;
+        const QByteArray vu = m_vu;
+        qsizetype reprise = 1;
+        switch (vu.at(0)) {
+        case '?':
+            m_etat = Etat::Instruction;
+            m_suite = 0;
+            break;
+        case '!':
+            m_etat = Etat::Declaration;
+            m_declaration = EtatDeclaration::Normal;
+            m_niveau = 1;
+            break;
+        case '/':
+            m_etat = Etat::FinBalise;
+            --m_profondeur;
+            break;
+        default:
+            m_etat = Etat::Balise;
+            m_guillemet = 0;
+            m_dernier = 0;
+            m_attributs = 0;
+            reprise = 0;
+        }
+        for (qsizetype k = reprise; k < vu.size() && m_ok; ++k)
+            Octet(vu.at(k));
+        return;
+    }
+    case Etat::Commentaire:
+    case Etat::Cdata: {
+        const char marque = m_etat == Etat::Commentaire ? '-' : ']';
+        if (c == marque)
+            ++m_suite;
+        else if (c == '>' && m_suite >= 2)
+            m_etat = Etat::Texte;
+        else
+            m_suite = 0;
+        return;
+    }
+    case Etat::Instruction:
+        if (c == '>' && m_suite)
+            m_etat = Etat::Texte;
+        else
+            m_suite = c == '?';
+        return;
+    case Etat::FinBalise:
+        if (c == '>')
+            m_etat = Etat::Texte;
+        return;
+    case Etat::Balise:
+        // A start tag: its attributes are its '=' outside quoted values.
+        if (m_guillemet) {
+            if (c == m_guillemet) {
+                m_guillemet = 0;
+                m_dernier = c;
+            }
+            return;
+        }
+        if (c == '"' || c == '\'') {
+            m_guillemet = c;
+            return;
+        }
+        if (c == '>') {
+            m_etat = Etat::Texte;
+            if (m_dernier != '/' && ++m_profondeur > m_profondeurMax)
+                m_ok = false;
+            return;
+        }
+        if (c == '=' && ++m_attributs > m_attributsMax)
+            m_ok = false;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            m_dernier = c;
+        return;
+    case Etat::Declaration:
+        OctetDeclaration(c);
+        return;
+    }
+}
+
+// Inside a declaration (a document type with its internal subset, or any other):
+// quoted literals, comments and processing instructions are skipped whole, and
+// it ends at the '>' that closes its first '<'.
+void BornesXML::OctetDeclaration(char c)
+{
+    switch (m_declaration) {
+    case EtatDeclaration::Normal:
+        if (c == '"' || c == '\'') {
+            m_guillemet = c;
+            m_declaration = EtatDeclaration::Guillemet;
+        } else if (c == '<') {
+            m_declaration = EtatDeclaration::Chevron;
+            m_vu.clear();
+        } else if (c == '>' && --m_niveau == 0) {
+            m_etat = Etat::Texte;
+        }
+        return;
+    case EtatDeclaration::Guillemet:
+        if (c == m_guillemet)
+            m_declaration = EtatDeclaration::Normal;
+        return;
+    case EtatDeclaration::Chevron: {
+        m_vu.append(c);
+        if (m_vu == "?") {
+            m_declaration = EtatDeclaration::Instruction;
+            m_suite = 0;
+            return;
+        }
+        if (m_vu == "!--") {
+            m_declaration = EtatDeclaration::Commentaire;
+            m_suite = 0;
+            return;
+        }
+        if (m_vu == "!" || m_vu == "!-")
+            return;
+        // A plain '<': one level more, and the bytes after it read as usual
+        // (as text once the declaration has ended among them).
+        ++m_niveau;
+        m_declaration = EtatDeclaration::Normal;
+        const QByteArray vu = m_vu;
+        for (qsizetype k = 0; k < vu.size() && m_ok; ++k)
+            Octet(vu.at(k));
+        return;
+    }
+    case EtatDeclaration::Commentaire:
+        if (c == '-')
+            ++m_suite;
+        else if (c == '>' && m_suite >= 2)
+            m_declaration = EtatDeclaration::Normal;
+        else
+            m_suite = 0;
+        return;
+    case EtatDeclaration::Instruction:
+        if (c == '>' && m_suite)
+            m_declaration = EtatDeclaration::Normal;
+        else
+            m_suite = c == '?';
+        return;
+    }
+}
+
+qint64 SourceBornee::readData(char* data, qint64 taille)
+{
+    if (m_arret)
+        return 0;
+    const qint64 n = m_source->read(data, taille);
+    if (n < 0) {
+        m_erreur = true;
+        m_arret = true;
+        return 0;
+    }
+    // The bytes of an element beyond the bounds are never handed on.
+    if (n > 0 && !m_bornes.Lire(data, n)) {
+        m_arret = true;
+        return 0;
+    }
+    return n;
+}
+
+bool XMLDansLesLimites(const QByteArray& o, int profondeurMax, int attributsMax)
+{
+    BornesXML bornes(profondeurMax, attributsMax);
+    return bornes.Lire(o.constData(), o.size());
+}
+
+NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours)
+{
+    SourceBornee bornee(&source);
+    QXmlStreamReader lecteur(&bornee);
     // Names are taken as written, prefix included, without namespace checks.
     lecteur.setNamespaceProcessing(false);
     Noms noms;
     NoeudXML racine;
-    // The open nodes from the root down to the field level; what lies deeper only adds text to its field.
-    QList<NoeudXML*> ouverts;
+    NoeudXML record;       // the record being read, when its section is wanted
+    bool voulue = false;   // the children of the current section are wanted
     int profondeur = 0;
+    const auto noeud = [&](QStringView nom) {
+        const auto& n = noms(nom);
+        return NoeudXML{n.first, n.second, {}, {}};
+    };
 
     while (!lecteur.atEnd()) {
         switch (lecteur.readNext()) {
-        case QXmlStreamReader::StartElement: {
+        case QXmlStreamReader::StartElement:
             ++profondeur;
             // Entities can produce elements that the byte scan did not see.
             if (profondeur > kProfondeurMaxXML || lecteur.attributes().size() > kAttributsMaxXML)
                 RefuserHorsLimites();
-            const auto& nom = noms(lecteur.qualifiedName());
             if (profondeur == 1) {
-                racine.nom = nom.first;
-                racine.cle = nom.second;
-                ouverts = {&racine};
-            } else if (profondeur <= kNiveauChamp + 1) {
-                NoeudXML& parent = *ouverts.at(profondeur - 2);
-                parent.enfants.append(NoeudXML{nom.first, nom.second, {}, {}});
-                ouverts.resize(profondeur - 1);
-                ouverts.append(&parent.enfants.last());
+                racine = noeud(lecteur.qualifiedName());
+                if (parcours.racine)
+                    parcours.racine(racine);
+            } else if (profondeur == 2) {
+                voulue = parcours.section && parcours.section(noeud(lecteur.qualifiedName()), false);
+            } else if (voulue && profondeur == kNiveauChamp) {
+                record = noeud(lecteur.qualifiedName());
+            } else if (voulue && profondeur == kNiveauChamp + 1) {
+                record.enfants.append(noeud(lecteur.qualifiedName()));
             }
             break;
-        }
         case QXmlStreamReader::EndElement:
+            if (voulue && profondeur == kNiveauChamp) {
+                parcours.record(record);
+                record = {};
+            } else if (voulue && profondeur == 2) {
+                voulue = false;
+                if (parcours.finSection)
+                    parcours.finSection();
+            }
             --profondeur;
             break;
         case QXmlStreamReader::Characters:
-            if (profondeur > kNiveauChamp)
-                ouverts.at(kNiveauChamp)->texte += lecteur.text();
+            // Below a field, every text belongs to it.
+            if (voulue && profondeur > kNiveauChamp)
+                record.enfants.last().texte += lecteur.text();
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            if (profondeur >= 1 && profondeur <= kNiveauChamp) {
-                const auto& nom = noms(lecteur.processingInstructionTarget());
-                ouverts.at(profondeur - 1)->enfants.append(NoeudXML{nom.first, nom.second, {}, {}});
+            if (profondeur == 1) {
+                if (parcours.section)
+                    parcours.section(noeud(lecteur.processingInstructionTarget()), true);
+            } else if (voulue && profondeur == 2) {
+                parcours.record(noeud(lecteur.processingInstructionTarget()));
+            } else if (voulue && profondeur == kNiveauChamp) {
+                record.enfants.append(noeud(lecteur.processingInstructionTarget()));
             }
             break;
         default:
             break;
         }
     }
+    if (bornee.HorsLimites())
+        RefuserHorsLimites();
+    if (bornee.ErreurLecture())
+        throw std::runtime_error(source.errorString().toStdString());
     if (lecteur.hasError())
         throw std::runtime_error(lecteur.errorString().toStdString());
     return racine;
+}
+
+NoeudXML LireDocumentXMLGeneral(const QByteArray& octets)
+{
+    QBuffer tampon;
+    tampon.setData(octets);
+    tampon.open(QIODevice::ReadOnly);
+    NoeudXML racine;
+    ParcoursXML parcours;
+    // Every section is wanted: the whole tree is kept.
+    parcours.section = [&](const NoeudXML& enfant, bool instruction) {
+        racine.enfants.append(enfant);
+        return !instruction;
+    };
+    parcours.record = [&](const NoeudXML& record) { racine.enfants.last().enfants.append(record); };
+    NoeudXML lue = ParcourirXML(tampon, parcours);
+    lue.enfants = std::move(racine.enfants);
+    return lue;
 }
 
 // ---------------------------------------------------------------- the simple form

@@ -1,12 +1,14 @@
-// Reading an exchange file for the import. The file is read once, in one pass,
-// into the little that the import's reading rules look at: the root, its
-// children, theirs (the records) and the records' fields with their text.
-// A general DOM costs far more on large files and grows with the square of the
-// nesting depth and of the attributes of one element, so a hostile file is
-// refused by a linear scan of its bytes before any XML parser sees it.
+// Reading an exchange file for the import. The file is streamed: what the
+// import's reading rules look at (the root, its children, theirs: the records,
+// and the records' fields with their text) is handed on record by record, and
+// nothing but one record is held. An XML parser grows with the square of the
+// attributes of one element, so a hostile file is refused by a linear scan of
+// its bytes, which sees every byte before the parser does.
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -15,6 +17,59 @@
 // edited by hand and stop a file built to freeze the parser.
 inline constexpr int kProfondeurMaxXML = 16;
 inline constexpr int kAttributsMaxXML = 16;
+
+// The byte scan, fed piece by piece: false from the first element beyond a bound
+// on. It does not check that the XML is well formed.
+class BornesXML {
+public:
+    explicit BornesXML(int profondeurMax = kProfondeurMaxXML, int attributsMax = kAttributsMaxXML)
+        : m_profondeurMax(profondeurMax), m_attributsMax(attributsMax)
+    {
+    }
+    bool Lire(const char* octets, qsizetype n);
+    bool DansLesLimites() const { return m_ok; }
+
+private:
+    enum class Etat { Texte, Chevron, Commentaire, Cdata, Instruction, FinBalise, Balise, Declaration };
+    enum class EtatDeclaration { Normal, Guillemet, Chevron, Commentaire, Instruction };
+    void Octet(char c);
+    void OctetDeclaration(char c);
+
+    int m_profondeurMax;
+    int m_attributsMax;
+    bool m_ok = true;
+    Etat m_etat = Etat::Texte;
+    EtatDeclaration m_declaration = EtatDeclaration::Normal;
+    QByteArray m_vu;         // the bytes after '<' while what follows is not yet known
+    int m_suite = 0;         // '-', ']' or '?' just seen before a possible end
+    char m_guillemet = 0;    // the quote of the value being read, 0 outside values
+    char m_dernier = 0;      // the last byte of a start tag that was neither blank nor inside quotes
+    int m_attributs = 0;
+    int m_niveau = 0;        // '<' open inside a declaration
+    int m_profondeur = 0;
+};
+
+// A file read through the byte scan: the parser reading it never sees the bytes
+// of an element beyond the bounds (the file seems to end before them).
+class SourceBornee : public QIODevice {
+public:
+    explicit SourceBornee(QIODevice* source) : m_source(source) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_arret || m_source->atEnd(); }
+    qint64 bytesAvailable() const override { return m_arret ? 0 : m_source->bytesAvailable(); }
+    bool HorsLimites() const { return !m_bornes.DansLesLimites(); }
+    bool ErreurLecture() const { return m_erreur; }
+
+protected:
+    qint64 readData(char* data, qint64 taille) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* m_source;
+    BornesXML m_bornes;
+    bool m_erreur = false;
+    bool m_arret = false;
+};
 
 // True when no element of `octets` nests deeper than `profondeurMax` levels and
 // none carries more than `attributsMax` attributes. A linear scan that stops at
@@ -31,14 +86,32 @@ struct NoeudXML {
     QList<NoeudXML> enfants;   // elements and processing instructions, for the root, sections and records
 };
 
-// The document element of `octets` as described above. Throws std::runtime_error
-// when the bytes are beyond the bounds or are not well-formed XML.
+// The document element of `octets` with all its sections, read by the readers
+// below. Throws std::runtime_error when the bytes are beyond the bounds or are
+// not well-formed XML.
 NoeudXML LireDocumentXML(const QByteArray& octets);
-// Its two readers, each alone (the bounds are not checked here). The plain form
-// that the export writes is read straight from the characters, many times faster;
-// the simple reader gives false, and leaves `racine` alone, on anything else (a
-// document type, processing instructions, other encodings, faults), which the
-// general reader, a standard XML parser, then reads or refuses.
+// One streaming pass over `source` with the bounds checked: for every child of
+// the root (an element or a processing instruction, named as written) `section`
+// says whether its children are wanted, each wanted child (a record: an
+// element with its fields, or a processing instruction without any) goes to
+// `record` as soon as it is read, and `finSection` (when given) follows the
+// last of them, at the end of the section. Returns the root (name and key only). Throws
+// std::runtime_error when the source cannot be read, is beyond the bounds or is
+// not well-formed XML; what was handed on before stays handed on.
+struct ParcoursXML {
+    std::function<void(const NoeudXML& racine)> racine;   // at the root's start, when given
+    std::function<bool(const NoeudXML& enfant, bool instruction)> section;
+    std::function<void(const NoeudXML& record)> record;
+    std::function<void()> finSection;
+};
+NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours);
+
+// Whole documents held in memory, for small files and for checking the stream:
+// the general reader is ParcourirXML over the bytes with every section kept; the
+// simple reader reads the plain form that the export writes straight from the
+// characters, on its own, and gives false, leaving `racine` alone, on anything
+// else (a document type, processing instructions, other encodings, faults),
+// which the general reader then reads or refuses. The two must read the same tree.
 bool LireDocumentXMLSimple(const QByteArray& octets, NoeudXML& racine);
 NoeudXML LireDocumentXMLGeneral(const QByteArray& octets);
 

@@ -1,6 +1,5 @@
 #include "exchange/unit_export.h"
 
-#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/attente.h"
 #include "common/basedonnees.h"
@@ -15,13 +14,15 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDomDocument>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -122,74 +123,6 @@ const Section kRoutines{
      {"fiche_technique", "fiche_technique", true},
      {"bande_son", "bande_son", true}}};
 
-void AjouterTexte(QDomDocument& doc, QDomElement& parent, const QString& nom, const QString& texte)
-{
-    QDomElement e = doc.createElement(nom);
-    // Even an empty value keeps its text node: the field is then written with
-    // both of its tags, like every other field.
-    e.appendChild(doc.createTextNode(texte));
-    parent.appendChild(e);
-}
-
-// The picture pair of one record. A picture that cannot be encoded is reported
-// with the failure's own text; one that cannot be read is left out silently. In
-// both cases the record goes into the file without it.
-void AjouterImage(QDomDocument& doc, QDomElement& enregistrement, const RequeteSql& q)
-{
-    QByteArray octets;
-    try {
-        octets = q.ChampBlob(QStringLiteral("visuel"));
-    } catch (...) {
-        return;
-    }
-    if (octets.isEmpty())
-        return;
-    QString base64;
-    QString somme;
-    try {
-        base64 = EncoderImageBase64(octets);
-        somme = SommeControleImage(base64);
-    } catch (const std::exception& e) {
-        MessageSimple(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (somme == SommeControleImageVide())
-        return;
-    try {
-        AjouterTexte(doc, enregistrement, QStringLiteral("image"), base64);
-        AjouterTexte(doc, enregistrement, QStringLiteral("image_checksum"), somme);
-    } catch (...) {
-    }
-}
-
-void AjouterSection(QDomDocument& doc, QDomElement& racine, RequeteSql* q, const Section& s,
-                    const OptionsExportXML& options)
-{
-    q->Close();
-    q->ClearSQL();
-    q->SetSQL(QString::fromUtf8(s.sql));
-    q->Open();
-    QDomElement section = doc.createElement(QString::fromUtf8(s.nom));
-    racine.appendChild(section);
-    int n = 1;
-    while (!q->Eof()) {
-        QDomElement e = doc.createElement(QString::fromUtf8(s.enregistrement));
-        e.setAttribute(QStringLiteral("id"), QString::number(n));
-        for (const Champ& c : s.champs) {
-            QString valeur = NettoyerXML(q->ChampTexte(QString::fromUtf8(c.colonne)));
-            if (c.chemin)
-                valeur = CheminExporte(valeur, options.dossierCollection);
-            AjouterTexte(doc, e, QString::fromUtf8(c.element), valeur);
-        }
-        if (options.images)
-            AjouterImage(doc, e, *q);
-        section.appendChild(e);
-        ++n;
-        q->Next();
-    }
-    q->Close();
-}
-
 // Characters that XML 1.0 cannot carry at all are left out, so that a stray
 // control character in a record never makes the whole file unreadable.
 bool CaractereXml(char32_t c)
@@ -198,67 +131,221 @@ bool CaractereXml(char32_t c)
            || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Line breaks inside a value are written as character references: every line
-// of the file then ends with CR LF, and the value reads back exactly.
-QString Echapper(const QString& texte, bool attribut)
-{
-    QString r;
-    r.reserve(texte.size() + texte.size() / 8);
-    for (char32_t c : texte.toUcs4()) {
-        switch (c) {
-        case U'&': r += QStringLiteral("&amp;"); break;
-        case U'<': r += QStringLiteral("&lt;"); break;
-        case U'>': r += QStringLiteral("&gt;"); break;
-        case U'\r': r += QStringLiteral("&#xD;"); break;
-        case U'\n': r += QStringLiteral("&#xA;"); break;
-        case U'"':
-            r += attribut ? QStringLiteral("&quot;") : QStringLiteral("\"");
-            break;
-        case U'\t':
-            r += attribut ? QStringLiteral("&#x9;") : QStringLiteral("\t");
-            break;
-        default:
-            if (CaractereXml(c))
-                r += QString::fromUcs4(&c, 1);
+// The file's bytes, gathered in one buffer handed on whenever it fills.
+class EcrivainXML {
+public:
+    explicit EcrivainXML(const DestinationXML& destination) : m_destination(destination)
+    {
+        m_tampon.reserve(kTamponExportXML + kMarge);
+    }
+
+    void Brut(const char* octets, qsizetype n)
+    {
+        if (m_tampon.size() + n > kTamponExportXML) {
+            Vider();
+            // A large value (a picture) goes on whole rather than through the buffer.
+            if (n > kTamponExportXML) {
+                m_destination(octets, n);
+                return;
+            }
+        }
+        m_tampon.append(octets, n);
+    }
+    void Brut(QByteArrayView octets) { Brut(octets.data(), octets.size()); }
+    template <qsizetype N>
+    void Brut(const char (&litteral)[N])
+    {
+        Brut(litteral, N - 1);
+    }
+
+    // A value as an element's text: escaped as XML requires, line ends as
+    // character references (every line of the file then ends with CR LF and the
+    // value reads back exactly), characters XML cannot carry left out, a lone
+    // surrogate written as the replacement character; in UTF-8.
+    void Texte(QStringView texte)
+    {
+        const char16_t* p = texte.utf16();
+        const char16_t* const fin = p + texte.size();
+        while (p < fin) {
+            // A slice at a time, with room for its worst case.
+            const char16_t* finTranche = p + std::min<qsizetype>(fin - p, kTranche);
+            if (finTranche < fin && QChar::isHighSurrogate(finTranche[-1]))
+                ++finTranche;
+            if (m_tampon.size() + (finTranche - p) * kOctetsParUnite > kTamponExportXML)
+                Vider();
+            const qsizetype debut = m_tampon.size();
+            m_tampon.resize(debut + (finTranche - p) * kOctetsParUnite);
+            char* o = m_tampon.data() + debut;
+            for (; p < finTranche; ++p) {
+                char32_t c = *p;
+                if (c < 0x80) {
+                    switch (c) {
+                    case u'&': o = Copier(o, "&amp;"); break;
+                    case u'<': o = Copier(o, "&lt;"); break;
+                    case u'>': o = Copier(o, "&gt;"); break;
+                    case u'\r': o = Copier(o, "&#xD;"); break;
+                    case u'\n': o = Copier(o, "&#xA;"); break;
+                    default:
+                        if (c >= 0x20 || c == u'\t')
+                            *o++ = char(c);
+                    }
+                    continue;
+                }
+                if (QChar::isHighSurrogate(c) && p + 1 < fin && QChar::isLowSurrogate(p[1])) {
+                    c = QChar::surrogateToUcs4(char16_t(c), p[1]);
+                    ++p;
+                } else if (QChar::isSurrogate(c)) {
+                    c = QChar::ReplacementCharacter;
+                }
+                if (!CaractereXml(c))
+                    continue;
+                if (c < 0x800) {
+                    *o++ = char(0xC0 | (c >> 6));
+                } else if (c < 0x10000) {
+                    *o++ = char(0xE0 | (c >> 12));
+                    *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                } else {
+                    *o++ = char(0xF0 | (c >> 18));
+                    *o++ = char(0x80 | ((c >> 12) & 0x3F));
+                    *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                }
+                *o++ = char(0x80 | (c & 0x3F));
+            }
+            m_tampon.resize(o - m_tampon.data());
         }
     }
-    return r;
+
+    void Vider()
+    {
+        if (!m_tampon.isEmpty())
+            m_destination(m_tampon.constData(), m_tampon.size());
+        m_tampon.resize(0);
+    }
+
+private:
+    // The most bytes one UTF-16 unit can become: "&#xD;".
+    static constexpr qsizetype kOctetsParUnite = 5;
+    static constexpr qsizetype kTranche = 4096;
+    static constexpr qsizetype kMarge = kTranche * kOctetsParUnite + 16;
+
+    template <std::size_t N>
+    static char* Copier(char* o, const char (&litteral)[N])
+    {
+        std::memcpy(o, litteral, N - 1);
+        return o + N - 1;
+    }
+
+    const DestinationXML& m_destination;
+    QByteArray m_tampon;
+};
+
+// The Base64 text of the placeholder picture's checksum, as the file would carry it.
+const QByteArray& SommePlaceholder()
+{
+    static const QByteArray somme = SommeControleImageVide().toLatin1();
+    return somme;
 }
 
-void EcrireElement(QString& sortie, const QDomElement& e, int niveau)
+// The picture pair of one record. A picture that cannot be encoded is reported
+// with the failure's own text; one that cannot be read is left out silently. In
+// both cases the record goes into the file without it.
+void EcrireImage(EcrivainXML& sortie, const QSqlQuery& q, int colonne)
 {
-    const QString retrait(niveau * 2, u' ');
-    QString ouverture = u'<' + e.tagName();
-    const QDomNamedNodeMap attributs = e.attributes();
-    for (int i = 0; i < attributs.count(); ++i) {
-        const QDomAttr a = attributs.item(i).toAttr();
-        ouverture += u' ' + a.name() + QStringLiteral("=\"") + Echapper(a.value(), true) + u'"';
-    }
-    const QDomNodeList enfants = e.childNodes();
-    if (enfants.isEmpty()) {
-        sortie += retrait + ouverture + QStringLiteral("/>\r\n");
+    QByteArray octets;
+    try {
+        octets = q.value(colonne).toByteArray();
+    } catch (...) {
         return;
     }
-    bool texteSeul = true;
-    for (int i = 0; i < enfants.count(); ++i)
-        if (!enfants.at(i).isText())
-            texteSeul = false;
-    if (texteSeul) {
-        QString texte;
-        for (int i = 0; i < enfants.count(); ++i)
-            texte += enfants.at(i).toText().data();
-        sortie += retrait + ouverture + u'>' + Echapper(texte, false) + QStringLiteral("</") + e.tagName()
-                  + QStringLiteral(">\r\n");
+    if (octets.isEmpty())
+        return;
+    QByteArray base64;
+    QByteArray somme;
+    try {
+        base64 = octets.toBase64();
+        octets = QByteArray();
+        somme = QCryptographicHash::hash(base64, QCryptographicHash::Md5).toHex();
+    } catch (const std::exception& e) {
+        MessageSimple(QString::fromUtf8(e.what()));
         return;
     }
-    sortie += retrait + ouverture + QStringLiteral(">\r\n");
-    for (int i = 0; i < enfants.count(); ++i)
-        if (enfants.at(i).isElement())
-            EcrireElement(sortie, enfants.at(i).toElement(), niveau + 1);
-    sortie += retrait + QStringLiteral("</") + e.tagName() + QStringLiteral(">\r\n");
+    if (somme == SommePlaceholder())
+        return;
+    sortie.Brut("      <image>");
+    sortie.Brut(base64);
+    sortie.Brut("</image>\r\n      <image_checksum>");
+    sortie.Brut(somme);
+    sortie.Brut("</image_checksum>\r\n");
+}
+
+void EcrireSection(EcrivainXML& sortie, RequeteSql* q, const Section& s, const OptionsExportXML& options)
+{
+    q->Close();
+    q->ClearSQL();
+    q->SetSQL(QString::fromUtf8(s.sql));
+    q->Open();
+    const QByteArray section(s.nom);
+    const QByteArray enregistrement(s.enregistrement);
+    if (q->Eof()) {
+        sortie.Brut("  <");
+        sortie.Brut(section);
+        sortie.Brut("/>\r\n");
+        q->Close();
+        return;
+    }
+    // The columns are looked up once; each field's opening and closing tags are
+    // made once too.
+    struct Colonne {
+        int index;
+        bool chemin;
+        QByteArray ouverture;
+        QByteArray fermeture;
+    };
+    std::vector<Colonne> colonnes;
+    for (const Champ& c : s.champs) {
+        const int i = q->IndexChamp(QString::fromUtf8(c.colonne));
+        if (i < 0)
+            throw ErreurBase(QStringLiteral("Champ introuvable : %1").arg(QString::fromUtf8(c.colonne)));
+        colonnes.push_back({i, c.chemin, "      <" + QByteArray(c.element) + '>',
+                            "</" + QByteArray(c.element) + ">\r\n"});
+    }
+    const int visuel = options.images ? q->IndexChamp(QStringLiteral("visuel")) : -1;
+    const QByteArray ouverture = "    <" + enregistrement + " id=\"";
+    const QByteArray fermeture = "    </" + enregistrement + ">\r\n";
+    const QSqlQuery& requete = q->Brut();
+
+    sortie.Brut("  <");
+    sortie.Brut(section);
+    sortie.Brut(">\r\n");
+    for (qint64 n = 1; !q->Eof(); ++n) {
+        sortie.Brut(ouverture);
+        sortie.Brut(QByteArray::number(n));
+        sortie.Brut("\">\r\n");
+        for (const Colonne& c : colonnes) {
+            QString valeur = NettoyerXML(requete.value(c.index).toString());
+            if (c.chemin)
+                valeur = CheminExporte(valeur, options.dossierCollection);
+            sortie.Brut(c.ouverture);
+            sortie.Texte(valeur);
+            sortie.Brut(c.fermeture);
+        }
+        if (visuel >= 0)
+            EcrireImage(sortie, requete, visuel);
+        sortie.Brut(fermeture);
+        q->Next();
+    }
+    sortie.Brut("  </");
+    sortie.Brut(section);
+    sortie.Brut(">\r\n");
+    q->Close();
 }
 
 } // namespace
+
+QStringList InstructionsExportXML()
+{
+    return {QString::fromUtf8(kMateriels.sql), QString::fromUtf8(kMedias.sql), QString::fromUtf8(kRoutines.sql)};
+}
 
 QString NettoyerXML(const QString& valeur)
 {
@@ -296,39 +383,46 @@ QString SommeControleImageVide()
     return somme;
 }
 
-QDomDocument DocumentExportXML(RequeteSql* q, const OptionsExportXML& options)
+void EcrireExportXML(RequeteSql* q, const OptionsExportXML& options, const DestinationXML& ecrire)
 {
-    QDomDocument doc;
-    QDomElement racine = doc.createElement(QStringLiteral("ombrelis"));
-    racine.setAttribute(QStringLiteral("version"), kVersionFichier);
-    doc.appendChild(racine);
-    if (options.materiels)
-        AjouterSection(doc, racine, q, kMateriels, options);
-    if (options.medias)
-        AjouterSection(doc, racine, q, kMedias, options);
-    if (options.routines)
-        AjouterSection(doc, racine, q, kRoutines, options);
-    q->Close();
-    return doc;
-}
-
-QByteArray SerialiserXML(const QDomDocument& document)
-{
-    QString sortie = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
-    const QDomElement racine = document.documentElement();
-    if (!racine.isNull())
-        EcrireElement(sortie, racine, 0);
-    return sortie.toUtf8();
-}
-
-void EcrireFichierExport(const QString& fichier, const QByteArray& octets)
-{
-    QString raison;
-    if (!EcrireFichier(fichier, octets, &raison)) {
-        const QString texte = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                                  .arg(QDir::toNativeSeparators(fichier), raison);
-        throw std::runtime_error(texte.toStdString());
+    EcrivainXML sortie(ecrire);
+    sortie.Brut("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+    if (!options.materiels && !options.medias && !options.routines) {
+        sortie.Brut("<ombrelis version=\"2.0.0\"/>\r\n");
+    } else {
+        sortie.Brut("<ombrelis version=\"2.0.0\">\r\n");
+        if (options.materiels)
+            EcrireSection(sortie, q, kMateriels, options);
+        if (options.medias)
+            EcrireSection(sortie, q, kMedias, options);
+        if (options.routines)
+            EcrireSection(sortie, q, kRoutines, options);
+        sortie.Brut("</ombrelis>\r\n");
     }
+    sortie.Vider();
+    q->Close();
+}
+
+void ExporterXML(const QString& fichier, RequeteSql* q, const OptionsExportXML& options)
+{
+    // Written beside the target, which it replaces only once every byte is on
+    // the disk: a failed export never leaves half a file in place of the previous one.
+    EcritureFichier f(fichier);
+    const auto echec = [&] {
+        const QString texte = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                                  .arg(QDir::toNativeSeparators(fichier), f.Erreur());
+        f.Annuler();
+        throw std::runtime_error(texte.toStdString());
+    };
+    if (!f.Ouvrir())
+        echec();
+    // Any other failure on the way (the database) cancels the file as it leaves.
+    EcrireExportXML(q, options, [&](const char* octets, qsizetype n) {
+        if (!f.Ecrire(octets, n))
+            echec();
+    });
+    if (!f.Valider())
+        echec();
 }
 
 TExport::TExport()
@@ -427,15 +521,10 @@ void TExport::Button2Click()
     options.medias = CheckBox2->isChecked();
     options.routines = CheckBox3->isChecked();
     options.images = CheckBox4->isChecked();
-    options.dossierCollection = FormPrincipal->DossierCollection;
+    options.dossierCollection = BaseCollection->DossierCollection;
     {
         const CurseurAttente attente;
-        QByteArray octets;
-        {
-            const QDomDocument document = DocumentExportXML(q, options);
-            octets = SerialiserXML(document);
-        }
-        EcrireFichierExport(Edit1->text(), octets);
+        ExporterXML(Edit1->text(), q, options);
     }
     MyShowWarning(QStringLiteral("Export XML effectué"));
 

@@ -8,9 +8,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
-class QDomDocument;
 class QLineEdit;
 class QPushButton;
 class RequeteSql;
@@ -35,15 +35,22 @@ QString SommeControleImage(const QString& base64);
 // The checksum of the placeholder picture: a record showing it carries no picture.
 QString SommeControleImageVide();
 
-// The document for the chosen sections, read through `q` (left closed).
-// Database failures are thrown as ErreurBase.
-QDomDocument DocumentExportXML(RequeteSql* q, const OptionsExportXML& options);
-// The bytes of the file: declaration, CR LF line ends, two blanks per level,
-// text-only elements on one line, empty elements as empty-element tags.
-QByteArray SerialiserXML(const QDomDocument& document);
-// Writes the bytes to the file, replacing it; a file that cannot be written is
-// thrown as a failure carrying the reason.
-void EcrireFichierExport(const QString& fichier, const QByteArray& octets);
+// The exchange file for the chosen sections, read through `q` (left closed) and
+// written to `ecrire` record by record, as each row is read: declaration, CR LF
+// line ends, two blanks per level, text-only elements on one line, empty elements
+// as empty-element tags. Nothing but one row and one buffer is held at a time.
+// `ecrire` receives the bytes in pieces and throws when it cannot write them;
+// database failures are thrown as ErreurBase.
+using DestinationXML = std::function<void(const char* octets, qsizetype taille)>;
+void EcrireExportXML(RequeteSql* q, const OptionsExportXML& options, const DestinationXML& ecrire);
+// The SELECT of each section, in the file's order (equipment, documentation, routines).
+QStringList InstructionsExportXML();
+// The bytes are handed on in pieces of about this size (larger values go whole).
+inline constexpr qsizetype kTamponExportXML = 1 << 16;
+// The same into the file `fichier`, replacing it only once everything is written:
+// a file that cannot be written, or any failure on the way, keeps the previous
+// file and is thrown as a failure carrying the reason.
+void ExporterXML(const QString& fichier, RequeteSql* q, const OptionsExportXML& options);
 
 class TExport : public FenetreModale {
     Q_OBJECT

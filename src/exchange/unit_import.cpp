@@ -1,5 +1,6 @@
 #include "exchange/unit_import.h"
 
+#include "common/textelong.h"
 #include "exchange/unit_export.h"
 
 #include "collection/basecollection.h"
@@ -14,7 +15,7 @@
 #include "common/outils.h"
 #include "dialogs/omdialogs.h"
 #include "exchange/lecturexml.h"
-#include "exchange/rechercherauteur.h"
+#include "common/rechercherauteur.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <vector>
 
 TImport* Import = nullptr;
 
@@ -79,7 +81,7 @@ QByteArray DecoderImageBase64(const QString& texte)
     return r.decoded;
 }
 
-ExamenFichierImport LireFichierImport(const QString& fichier, NoeudXML* document)
+ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections)
 {
     if (!QFileInfo(fichier).isFile())
         return ExamenFichierImport::Absent;
@@ -87,12 +89,21 @@ ExamenFichierImport LireFichierImport(const QString& fichier, NoeudXML* document
     if (!f.open(QIODevice::ReadOnly))
         return ExamenFichierImport::Illisible;
     try {
-        NoeudXML racine = LireDocumentXML(f.readAll());
-        if (racine.cle != QLatin1String("OMBRELIS"))
-            return ExamenFichierImport::PasUnExport;
-        if (document)
-            *document = std::move(racine);
-        return ExamenFichierImport::Valide;
+        // Read to its end, so that a file damaged after its root is refused now.
+        QStringList noms;
+        ParcoursXML parcours;
+        parcours.section = [&](const NoeudXML& enfant, bool) {
+            if ((enfant.nom == QLatin1String("materiels") || enfant.nom == QLatin1String("medias")
+                 || enfant.nom == QLatin1String("routines"))
+                && !noms.contains(enfant.nom))
+                noms.append(enfant.nom);
+            return false;
+        };
+        const NoeudXML racine = ParcourirXML(f, parcours);
+        if (sections)
+            *sections = noms;
+        return racine.cle == QLatin1String("OMBRELIS") ? ExamenFichierImport::Valide
+                                                       : ExamenFichierImport::PasUnExport;
     } catch (const std::exception&) {
         return ExamenFichierImport::Illisible;
     }
@@ -156,26 +167,12 @@ QByteArray ImageDuRecord(EnCours& imp, const NoeudXML& record)
 bool Nouveau(EnCours& imp, const QString& nom, const QString& dejaPresent)
 {
     if (imp.noms.Contient(nom)) {
-        imp.journal(dejaPresent + QStringLiteral("Import de : ") + nom);
+        imp.journal(dejaPresent + QStringLiteral("Import de : ") + ValeurJournal(nom));
         return false;
     }
-    imp.journal(QStringLiteral("Import de : ") + nom);
+    imp.journal(QStringLiteral("Import de : ") + ValeurJournal(nom));
     imp.noms.Ajouter(nom);
     return true;
-}
-
-// Each record of a section: the section's first record element and every sibling after it.
-template <typename F>
-void PourChaqueRecord(const NoeudXML& racine, const QString& section, const QString& element, F f)
-{
-    const NoeudXML* noeudSection = EnfantExact(racine, section);
-    if (!noeudSection)
-        return;
-    const NoeudXML* premier = EnfantExact(*noeudSection, element);
-    if (!premier)
-        return;
-    for (qsizetype i = premier - noeudSection->enfants.constData(); i < noeudSection->enfants.size(); ++i)
-        f(noeudSection->enfants.at(i));
 }
 
 void Texte(RequeteSql& q, const char* param, const NoeudXML& r, const char* element)
@@ -316,34 +313,87 @@ void ImporterRoutine(EnCours& imp, const NoeudXML& r)
     q.ClearSQL();
 }
 
-// One section: its table's names loaded once, its records, one commit at its end.
-void ImporterSection(EnCours& imp, const NoeudXML& racine, const char* section, const char* element,
-                     void (*importer)(EnCours&, const NoeudXML&))
-{
-    const QString nomSection = QString::fromLatin1(section);
-    // A section element whose name differs from the expected one only in letter
-    // case passes the presence test but is not found afterwards: it is skipped.
-    if (!NoeudExiste(racine, nomSection))
-        return;
-    imp.noms.Vider();
-    imp.noms.Charger(imp.q, QStringLiteral("SELECT nom FROM ") + nomSection);
-    PourChaqueRecord(racine, nomSection, QString::fromLatin1(element),
-                     [&](const NoeudXML& r) { importer(imp, r); });
-    BaseCollection->SQLTransaction1->Commit();
-}
+// A section of the file as the import reads it: the first child of the root named
+// exactly like it; its records are its first child named exactly like a record
+// and every child after that one.
+struct SectionLue {
+    const char* nom;
+    const char* element;
+    void (*importer)(EnCours&, const NoeudXML&);
+};
 
 } // namespace
 
-void ImporterDocumentXML(const NoeudXML& racine, const SectionsImport& sections, bool marque, const Journal& journal)
+void ImporterFichierXML(const QString& fichier, const QStringList& presentes, const SectionsImport& sections,
+                        bool marque, const Journal& journal)
 {
+    // The sections to read, those the file does not hold left out from the start.
+    std::vector<SectionLue> voulues;
+    const auto vouloir = [&](bool coche, const SectionLue& s) {
+        if (coche && presentes.contains(QLatin1String(s.nom)))
+            voulues.push_back(s);
+    };
+    vouloir(sections.materiels, {"materiels", "materiel", ImporterMateriel});
+    vouloir(sections.medias, {"medias", "media", ImporterMedia});
+    vouloir(sections.routines, {"routines", "routine", ImporterRoutine});
+
     EnCours imp(*BaseCollection->SQLQuery1, marque, journal);
+    // The sections are imported in their fixed order, each in one pass over the
+    // file: a file written by the export is read once; one whose sections stand in
+    // another order is read again for those it passed before their turn.
+    std::size_t prochaine = 0;
     try {
-        if (sections.materiels)
-            ImporterSection(imp, racine, "materiels", "materiel", ImporterMateriel);
-        if (sections.medias)
-            ImporterSection(imp, racine, "medias", "media", ImporterMedia);
-        if (sections.routines)
-            ImporterSection(imp, racine, "routines", "routine", ImporterRoutine);
+        while (prochaine < voulues.size()) {
+            QFile f(fichier);
+            if (!f.open(QIODevice::ReadOnly))
+                throw std::runtime_error(f.errorString().toStdString());
+            std::vector<bool> vues(voulues.size(), false);
+            bool premier = false;    // its first record has been met
+            QString nomRecord;
+            ParcoursXML parcours;
+            parcours.section = [&](const NoeudXML& enfant, bool instruction) {
+                for (std::size_t k = prochaine; k < voulues.size(); ++k) {
+                    if (vues[k] || enfant.nom != QLatin1String(voulues[k].nom))
+                        continue;
+                    vues[k] = true;
+                    if (k != prochaine)
+                        return false;
+                    imp.noms.Vider();
+                    imp.noms.Charger(imp.q, QStringLiteral("SELECT nom FROM ") + QLatin1String(voulues[k].nom));
+                    // A processing instruction of that name is the section, without any record.
+                    if (instruction) {
+                        BaseCollection->SQLTransaction1->Commit();
+                        ++prochaine;
+                        return false;
+                    }
+                    premier = false;
+                    nomRecord = QLatin1String(voulues[k].element);
+                    return true;
+                }
+                return false;
+            };
+            parcours.record = [&](const NoeudXML& record) {
+                if (!premier && record.nom != nomRecord)
+                    return;
+                premier = true;
+                voulues[prochaine].importer(imp, record);
+            };
+            // After its last record, the section is committed as a whole.
+            parcours.finSection = [&] {
+                BaseCollection->SQLTransaction1->Commit();
+                ++prochaine;
+            };
+            // A file replaced meanwhile by another kind of XML is not read further.
+            parcours.racine = [](const NoeudXML& racine) {
+                if (racine.cle != QLatin1String("OMBRELIS"))
+                    throw std::runtime_error("Ce fichier n'est plus un export XML.");
+            };
+            ParcourirXML(f, parcours);
+            // A section the file does not hold is passed over; one met before its
+            // turn is read in the next pass.
+            while (prochaine < voulues.size() && !vues[prochaine])
+                ++prochaine;
+        }
     } catch (...) {
         // What the interrupted section wrote is undone: the sections committed
         // before it stay, and nothing half-done waits for the next commit.
@@ -390,6 +440,7 @@ TImport::TImport()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AdapterRetourALaLigne(Memo1);
 
     auto* contenu = new QHBoxLayout;
     contenu->addWidget(libelleContenu);
@@ -429,8 +480,7 @@ void TImport::Button3Click()
     const QString choix = ChoisirFichierOuvrir(this, windowTitle(), QStringLiteral("Fichier XML|*.xml"));
     if (choix.isEmpty())
         return;
-    m_document = {};
-    switch (LireFichierImport(choix, &m_document)) {
+    switch (LireFichierImport(choix, &m_sections)) {
     case ExamenFichierImport::Valide:
         Edit1->setText(QFileInfo(choix).absoluteFilePath());
         Button2->setEnabled(UneSectionCochee());
@@ -451,7 +501,7 @@ void TImport::OublierFichier()
 {
     Edit1->clear();
     Button2->setEnabled(false);
-    m_document = {};
+    m_sections.clear();
 }
 
 void TImport::CheckBox1Change() { Button2->setEnabled(!Edit1->text().isEmpty() && UneSectionCochee()); }
@@ -473,9 +523,8 @@ void TImport::Button2Click()
             // The log shows as the import goes, not line by line: that would take
             // longer than the inserts. What a failure leaves shows before its message.
             JournalEnDirect journal(Memo1);
-            // The file as it was read when chosen: it is read once per import.
-            ImporterDocumentXML(m_document, sections, CheckBox4->isChecked(),
-                                [&](const QString& ligne) { journal.Ajouter(ligne); });
+            ImporterFichierXML(fichier, m_sections, sections, CheckBox4->isChecked(),
+                               [&](const QString& ligne) { journal.Ajouter(ligne); });
             journal.Ajouter(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
         }
         OublierFichier();

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "common/fenetre.h"
-#include "exchange/lecturexml.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QCheckBox;
@@ -29,9 +29,10 @@ QByteArray DecoderImageBase64(const QString& texte);
 enum class ExamenFichierImport { Absent, Valide, PasUnExport, Illisible };
 // What the file chosen for an import is: missing, an exchange file, XML with
 // another root, or not readable as XML (nor within the bounds of the format).
-// When it is an exchange file and `document` is given, `document` receives it:
-// the file is read once, when chosen.
-ExamenFichierImport LireFichierImport(const QString& fichier, NoeudXML* document = nullptr);
+// One streaming pass over the whole file; nothing of it is kept but, in
+// `sections` when given, the names of the root's children that name a section
+// exactly ("materiels", "medias", "routines"), each once, in the file's order.
+ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections = nullptr);
 
 struct SectionsImport {
     bool materiels = true;
@@ -39,13 +40,17 @@ struct SectionsImport {
     bool routines = true;
 };
 
-// Creates the records of an exchange file read by LireDocumentXML in the open
-// collection, committing after each section read. `marque` is the import mark of
-// the new records ("Griser les imports ..."). Every log line goes to `journal`.
-// Throws on any failure: the sections committed before it stay, what the
-// interrupted section wrote is rolled back.
-void ImporterDocumentXML(const NoeudXML& racine, const SectionsImport& sections, bool marque,
-                         const std::function<void(const QString&)>& journal);
+// Creates the records of the exchange file `fichier` in the open collection,
+// reading it again in a streaming pass and writing each record as it is read,
+// committing after each section read. `presentes` are the sections the file held
+// when it was checked (LireFichierImport): a file whose sections stand in the
+// export's order is then read once, whichever of them it holds. `marque` is the import mark of the new
+// records ("Griser les imports ..."). Every log line goes to `journal`.
+// Throws on any failure, a file that can no longer be read or is no longer well
+// formed included: the sections committed before it stay, what the interrupted
+// section wrote is rolled back.
+void ImporterFichierXML(const QString& fichier, const QStringList& presentes, const SectionsImport& sections,
+                        bool marque, const std::function<void(const QString&)>& journal);
 
 // ---- The window
 
@@ -71,9 +76,9 @@ public:
 
 private:
     bool UneSectionCochee() const;
-    // No file chosen: "Importer" disabled and what was read let go.
+    // No file chosen: "Importer" disabled.
     void OublierFichier();
-    NoeudXML m_document;   // the chosen file as read when chosen
+    QStringList m_sections;   // the sections of the chosen file, as checked
 };
 
 extern TImport* Import;

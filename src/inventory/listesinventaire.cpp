@@ -48,7 +48,7 @@ ListeParRangement::ListeParRangement(QWidget* parent, const QString& nom, const 
 void ListeParRangement::Completer(int n)
 {
     // Storage places are read once per fill, not once per row.
-    RemplacerParNoms(3, n, ChargerNoms(QStringLiteral("rangement")));
+    RemplacerParNoms(3, n, QStringLiteral("rangement"));
 }
 
 ListeDocumentsParRangement::ListeDocumentsParRangement(QWidget* parent, const QString& nom, const QString& legende,

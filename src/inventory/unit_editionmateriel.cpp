@@ -3,7 +3,6 @@
 #include "common/basedonnees.h"
 #include "common/boiteimage.h"
 #include "common/boutons.h"
-#include "common/bureau.h"
 #include "common/garde.h"
 #include "common/grille.h"
 #include "common/outils.h"
@@ -132,7 +131,7 @@ TEditionmateriel::TEditionmateriel() : EditeurInventaire(QStringLiteral("Edition
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(haut, 1);
     tout->addLayout(BarreDuBas());
-    resize(900, 560);
+    FixerTaille(QSize(900, 560));
 
     LierReferences({{Edit6, "fournisseurs", 5, &IdFournisseur},
                     {Edit7, "rangement", 1, &IdRangement},
@@ -146,10 +145,7 @@ TEditionmateriel::TEditionmateriel() : EditeurInventaire(QStringLiteral("Edition
     BrancherOubli(BitBtn4, IdPret);
     BrancherVisionneuses(BitBtn7, BitBtn8, Edit7, BitBtn9);
     BrancherLiens(BitBtn1, BitBtn2, StringGrid1);
-    Sur(BitBtn12, &QPushButton::clicked, this, [this] {
-        if (!Edit9->text().isEmpty())
-            OuvrirDansNavigateur(Edit9->text());
-    });
+    BrancherVisite(BitBtn12, Edit9);
     BrancherRecherche(BitBtn16, Edit1);
     BrancherRecherche(BitBtn15, Edit2);
 }
@@ -166,19 +162,11 @@ void TEditionmateriel::PreparerMode()
 
 void TEditionmateriel::CopierFiche(RequeteSql& q)
 {
-    Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
     Edit2->setText(q.ChampTexte(QStringLiteral("designation")));
     Edit3->setText(q.ChampTexte(QStringLiteral("quantite")));
-    Edit4->setText(q.ChampTexte(QStringLiteral("date_achat")));
-    Edit5->setText(NormaliserDecimal(q.ChampTexte(QStringLiteral("valeur_achat"))));
     Edit9->setText(q.ChampTexte(QStringLiteral("url")));
-    IdFournisseur = q.ChampEntier(QStringLiteral("id_fournisseur"));
-    IdPret = q.ChampEntier(QStringLiteral("id_pret"));
-    IdRangement = q.ChampEntier(QStringLiteral("id_rangement"));
     ChargerDrapeaux(q, {{"isAcommander", CheckBox2}, {"isHS", CheckBox3}, {"isMaintenance", CheckBox4},
                         {"isConsommable", CheckBox1}});
-    ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
-    Image1->ChargerStockee(q.ChampBlob(QStringLiteral("visuel")));
 }
 
 void TEditionmateriel::LierFiche(RequeteSql& q)
@@ -189,12 +177,5 @@ void TEditionmateriel::LierFiche(RequeteSql& q)
     q.ParamTexte(QStringLiteral(":ismaintenance"), Drapeau(CheckBox4));
     q.ParamTexte(QStringLiteral(":isconsommable"), Drapeau(CheckBox1));
     q.ParamTexte(QStringLiteral(":quantite"), NonNul(Edit3->text()));
-    q.ParamTexte(QStringLiteral(":date_achat"), NonNul(Edit4->text()));
-    q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(Edit5->text()));
-    q.ParamEntier(QStringLiteral(":id_fournisseur"), IdFournisseur);
-    q.ParamEntier(QStringLiteral(":id_rangement"), IdRangement);
-    q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
-    q.ParamEntier(QStringLiteral(":id_pret"), IdPret);
     q.ParamTexte(QStringLiteral(":url"), NonNul(Edit9->text()));
-    q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
 }

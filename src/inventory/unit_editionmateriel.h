@@ -2,7 +2,7 @@
 // read-only, possibly while the caller walks its list with the two arrows.
 #pragma once
 
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 
 #include <QString>
 
@@ -23,8 +23,6 @@ public:
 
     QLineEdit* Edit2 = nullptr;   // designation
     QLineEdit* Edit3 = nullptr;   // quantite
-    QLineEdit* Edit4 = nullptr;   // date_achat
-    QLineEdit* Edit5 = nullptr;   // valeur_achat
     QLineEdit* Edit6 = nullptr;   // supplier's name
     QLineEdit* Edit7 = nullptr;   // storage place's name
     QLineEdit* Edit8 = nullptr;   // borrower's name

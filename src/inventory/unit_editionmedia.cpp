@@ -185,14 +185,14 @@ TEditionmedia::TEditionmedia() : EditeurInventaire(QStringLiteral("Editionmedia"
     auto* tout = new QVBoxLayout(this);
     tout->addWidget(PageControl1, 1);
     tout->addLayout(BarreDuBas());
-    resize(900, 680);
+    FixerTaille(QSize(900, 680));
 
     // ---- handlers
     BrancherValidation();
     Sur(CheckBox7, &QCheckBox::toggled, this, [this] { CheckBox7Click(); });
     Sur(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     Sur(BitBtn13, &QPushButton::clicked, this, [this] { Edit3DblClick(); });
-    Sur(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
+    BrancherVisite(BitBtn12, Edit2);
     BrancherRecherche(BitBtn15, Edit6);
     BrancherRecherche(BitBtn16, Edit1);
     BrancherVisionneuses(BitBtn7, BitBtn9, Edit9, BitBtn11);
@@ -220,39 +220,25 @@ void TEditionmedia::PreparerMode()
 
 void TEditionmedia::CopierFiche(RequeteSql& q)
 {
-    Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
-    ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
     ChargerMemo(Memo2, q.ChampTexte(QStringLiteral("contenu")));
     ChargerMemo(Memo3, q.ChampTexte(QStringLiteral("commentaire")));
     Edit2->setText(q.ChampTexte(QStringLiteral("url")));
-    Edit4->setText(q.ChampTexte(QStringLiteral("date_achat")));
-    Edit5->setText(NormaliserDecimal(q.ChampTexte(QStringLiteral("valeur_achat"))));
     Edit7->setText(q.ChampTexte(QStringLiteral("annee_publication")));
-    IdFournisseur = q.ChampEntier(QStringLiteral("id_fournisseur"));
-    IdPret = q.ChampEntier(QStringLiteral("id_pret"));
-    IdRangement = q.ChampEntier(QStringLiteral("id_rangement"));
     IdAuteur = q.ChampEntier(QStringLiteral("id_auteur"));
     ChargerDrapeaux(q, {
                            {"isLivre", CheckBox1}, {"isEbook", CheckBox2},     {"isDVD", CheckBox3},
                            {"isK7", CheckBox4},    {"isStreaming", CheckBox5}, {"isNotice", CheckBox6},
                            {"isVideo", CheckBox8}, {"isNotes", CheckBox9},     {"isFichier", CheckBox7},
                        });
-    Image1->ChargerStockee(q.ChampBlob(QStringLiteral("visuel")));
     Fichier->Charger(q.ChampTexte(QStringLiteral("nom_fichier")));
 }
 
 void TEditionmedia::LierFiche(RequeteSql& q)
 {
-    q.ParamEntier(QStringLiteral(":id_fournisseur"), IdFournisseur);
-    q.ParamEntier(QStringLiteral(":id_rangement"), IdRangement);
-    q.ParamEntier(QStringLiteral(":id_pret"), IdPret);
     q.ParamEntier(QStringLiteral(":id_auteur"), IdAuteur);
     q.ParamTexte(QStringLiteral(":url"), NonNul(Edit2->text()));
-    q.ParamTexte(QStringLiteral(":date_achat"), NonNul(Edit4->text()));
-    q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(Edit5->text()));
     q.ParamTexte(QStringLiteral(":annee_publication"), NonNul(Edit7->text()));
     q.ParamTexte(QStringLiteral(":nom_fichier"), NonNul(Fichier->ValeurNomFichier));
-    q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
     q.ParamTexte(QStringLiteral(":contenu"), TexteMemo(Memo2));
     q.ParamTexte(QStringLiteral(":commentaire"), TexteMemo(Memo3));
     q.ParamTexte(QStringLiteral(":isLivre"), Drapeau(CheckBox1));
@@ -266,7 +252,6 @@ void TEditionmedia::LierFiche(RequeteSql& q)
     q.ParamTexte(QStringLiteral(":isNotes"), Drapeau(CheckBox9));
     // The statements spell this one with a capital S.
     q.ParamTexte(QStringLiteral(":iSimport"), QStringLiteral("0"));
-    q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
 }
 
 void TEditionmedia::CheckBox7Click()
@@ -295,10 +280,4 @@ void TEditionmedia::Edit3DblClick()
 {
     if (Edit3->isEnabled() && !Edit3->text().isEmpty())
         Fichier->Ouvrir();
-}
-
-void TEditionmedia::BitBtn12Click()
-{
-    if (!Edit2->text().isEmpty())
-        OuvrirDansNavigateur(Edit2->text());
 }

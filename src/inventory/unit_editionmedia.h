@@ -3,7 +3,7 @@
 // caller walks its list with the two arrows.
 #pragma once
 
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 #include "common/fichierlie.h"
 
 #include <QString>
@@ -34,8 +34,6 @@ public:
 
     QLineEdit* Edit2 = nullptr;    // url
     QLineEdit* Edit3 = nullptr;    // linked file, as shown
-    QLineEdit* Edit4 = nullptr;    // date_achat
-    QLineEdit* Edit5 = nullptr;    // valeur_achat
     QLineEdit* Edit6 = nullptr;    // author's name
     QLineEdit* Edit7 = nullptr;    // annee_publication
     QLineEdit* Edit8 = nullptr;    // supplier's name
@@ -76,7 +74,6 @@ public:
     void CheckBox7Click();
     void BitBtn6Click();
     void Edit3DblClick();
-    void BitBtn12Click();
 
 protected:
     qint64& IdFiche() override { return IdMedia; }

@@ -3,6 +3,7 @@
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/outils.h"
+#include "common/textelong.h"
 #include "inventory/insertionimport.h"
 
 TImportCSV* ImportCSV = nullptr;
@@ -42,7 +43,8 @@ void TImportCSV::ImporterLigne(const DocumentCSV& doc, int ligne, const QString&
     if (titre.isEmpty())
         return;
     RequeteSql& q = *BaseCollection->SQLQuery1;
-    Journal(QStringLiteral("Import de AUTEUR : ") + auteur + QStringLiteral("    TITRE : ") + titre);
+    Journal(QStringLiteral("Import de AUTEUR : ") + ValeurJournal(auteur) + QStringLiteral("    TITRE : ")
+            + ValeurJournal(titre));
 
     NouveauMedia m;
     // The author is looked up (and created) even when the title turns out to be taken.

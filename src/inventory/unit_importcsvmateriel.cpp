@@ -3,6 +3,7 @@
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/outils.h"
+#include "common/textelong.h"
 #include "inventory/insertionimport.h"
 
 TImportCSVMateriel* ImportCSVMateriel = nullptr;
@@ -32,7 +33,7 @@ void TImportCSVMateriel::ImporterLigne(const DocumentCSV& doc, int ligne, const 
     const QString nom = doc.Champ(ligne, 0);
     if (nom.isEmpty())
         return;
-    Journal(QStringLiteral("Import de : ") + nom);
+    Journal(QStringLiteral("Import de : ") + ValeurJournal(nom));
     if (m_noms.Contient(nom)) {
         Journal(QStringLiteral("[ ATTENTION ] Un materiel avec un nom similaire existe déjà, il ne sera pas importé"));
         return;

@@ -19,6 +19,7 @@
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
+#include <sys/stat.h>
 #endif
 
 TImportdemasse* Importdemasse = nullptr;
@@ -78,6 +79,32 @@ QStringList nomsIllisibles(const QString& dossier)
     Q_UNUSED(dossier);
 #endif
     return noms;
+}
+
+// What tells a folder apart whatever the path that leads to it; empty when it
+// cannot be reached. Asked once per folder, it must not read the path component
+// by component (a canonical path does, which makes a deep tree slow to walk).
+QString identiteDossier(const QString& chemin)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return {};
+    return QString::number(st.st_dev) + u':' + QString::number(st.st_ino);
+#else
+    return QFileInfo(chemin).canonicalFilePath();
+#endif
+}
+
+// Whether the canonical path `chemin` is the folder `base` (canonical too) or lies under it.
+bool dansLeDossier(const QString& chemin, const QString& base)
+{
+    if (chemin.isEmpty())
+        return false;
+    if (chemin == base)
+        return true;
+    const QString prefixe = base.endsWith(u'/') ? base : base + u'/';
+    return chemin.startsWith(prefixe);
 }
 
 bool contientCrochet(const QString& s)
@@ -161,16 +188,20 @@ QStringList CollecterFichiers(const QString& dossier, QStringList& journal)
     const QFileInfo racine(dossier);
     if (!racine.isDir() || !racine.isReadable() || !QDir(dossier).isReadable())
         throw ErreurBase(QStringLiteral("Impossible de lire le répertoire ") + dossier);
+    const QString base = racine.canonicalFilePath();
 
     QStringList fichiers;
-    QSet<QString> vus;   // canonical paths of the folders walked: a link loop ends here
+    QSet<QString> vus;   // the folders walked, by identity: a link loop ends here
+    // The folders still to walk, the next one last: a folder's subfolders go on
+    // top in reverse order, so that they come out sorted, each with everything
+    // under it before the next one.
     QStringList aVisiter{racine.absoluteFilePath()};
     while (!aVisiter.isEmpty()) {
-        const QString courant = aVisiter.takeFirst();
-        const QString canonique = QFileInfo(courant).canonicalFilePath();
-        if (canonique.isEmpty() || vus.contains(canonique))
+        const QString courant = aVisiter.takeLast();
+        const QString identite = identiteDossier(courant);
+        if (identite.isEmpty() || vus.contains(identite))
             continue;
-        vus.insert(canonique);
+        vus.insert(identite);
         if (!QDir(courant).isReadable()) {
             journal << QStringLiteral("[ ATTENTION ] Répertoire illisible, il ne sera pas importé : ") + courant;
             continue;
@@ -180,16 +211,20 @@ QStringList CollecterFichiers(const QString& dossier, QStringList& journal)
         while (it.hasNext()) {
             it.next();
             const QFileInfo info = it.fileInfo();
-            if (info.isDir())
-                sousDossiers << info.absoluteFilePath();
-            else if (GenreSelonExtension(info.fileName()) != GenreFichier::Aucun)
+            if (info.isDir()) {
+                // A link leads only to a folder inside the chosen one.
+                if (!info.isSymLink() || dansLeDossier(info.canonicalFilePath(), base))
+                    sousDossiers << info.absoluteFilePath();
+            } else if (GenreSelonExtension(info.fileName()) != GenreFichier::Aucun) {
                 fichiers << info.absoluteFilePath();
+            }
         }
         for (const QString& nom : nomsIllisibles(courant))
             journal << QStringLiteral("[ ATTENTION ] Nom de fichier illisible, il ne sera pas importé : ")
                            + QDir(courant).filePath(nom);
         sousDossiers.sort();
-        aVisiter = sousDossiers + aVisiter;
+        for (auto s = sousDossiers.crbegin(); s != sousDossiers.crend(); ++s)
+            aVisiter << *s;
     }
     return fichiers;
 }

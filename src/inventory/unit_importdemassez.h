@@ -22,8 +22,10 @@ enum class GenreFichier { Aucun, Document, Video };
 GenreFichier GenreSelonExtension(const QString& nomFichier);
 
 // Every document or video file under `dossier`, subfolders included (hidden ones
-// too); a folder reached twice through symbolic links is walked once. A subfolder
-// that cannot be read is noted in `journal`; `dossier` itself unreadable throws.
+// too): those of a folder first, then each subfolder in the order of their sorted
+// names. A symbolic link is followed only to a folder inside `dossier`, and a
+// folder reached twice is walked once. A subfolder that cannot be read is noted
+// in `journal`; `dossier` itself unreadable throws.
 QStringList CollecterFichiers(const QString& dossier, QStringList& journal);
 
 class TImportdemasse : public FenetreImport {

@@ -23,5 +23,5 @@ TVisualisationmaterielspretes::TVisualisationmaterielspretes(QWidget* parent) : 
 void TVisualisationmaterielspretes::Completer(int n)
 {
     // Borrowers are read once per fill, not once per row.
-    RemplacerParNoms(3, n, ChargerNoms(QStringLiteral("contacts")));
+    RemplacerParNoms(3, n, QStringLiteral("contacts"));
 }

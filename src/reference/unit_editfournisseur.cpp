@@ -1,6 +1,5 @@
 #include "reference/unit_editfournisseur.h"
 
-#include "app/unit_principal.h"
 #include "common/basedonnees.h"
 #include "common/bureau.h"
 #include "common/garde.h"
@@ -96,4 +95,13 @@ void Teditfournisseur::BitBtn15Click()
 {
     if (!Edit10->text().isEmpty())
         OuvrirDansNavigateur(Edit10->text());
+}
+
+void VoirFournisseur(qint64 id)
+{
+    if (id < 1 || editfournisseur->isVisible())
+        return;
+    editfournisseur->DefinirModeConsultation();
+    editfournisseur->IdFournisseur = QString::number(id);
+    editfournisseur->ShowModal();
 }

@@ -44,3 +44,8 @@ private:
 };
 
 extern Teditfournisseur* editfournisseur;
+
+// The supplier editor, read-only, on record `id` (nothing below 1). Nothing either
+// while that editor is already showing further down: opening it again would turn
+// the edited record read-only and lose its changes.
+void VoirFournisseur(qint64 id);

@@ -286,3 +286,12 @@ void Teditioncontact::OuvrirRoutineEnConsultation(qint64 idRoutine)
     const auto retour = qScopeGuard([] { editiontour->DepuisContact = false; });
     editiontour->ShowModal();
 }
+
+void VoirContact(qint64 id)
+{
+    if (id < 1 || editioncontact->isVisible())
+        return;
+    editioncontact->DefinirModeConsultation();
+    editioncontact->IdContact = QString::number(id);
+    editioncontact->ShowModal();
+}

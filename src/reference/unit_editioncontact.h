@@ -73,3 +73,8 @@ private:
 };
 
 extern Teditioncontact* editioncontact;
+
+// The contact editor, read-only, on record `id` (nothing below 1). Nothing either
+// while that editor is already showing further down: opening it again would turn
+// the edited record read-only and lose its changes.
+void VoirContact(qint64 id);

@@ -5,6 +5,7 @@
 #include "common/boutons.h"
 #include "common/bureau.h"
 #include "common/garde.h"
+#include "common/saisie.h"
 #include "common/outils.h"
 #include "common/textememo.h"
 #include "reference/unit_gestionliens.h"
@@ -37,10 +38,10 @@ TEditionlien::TEditionlien()
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(255);
+    LimiterSaisie(Edit1, 255);
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(255);
+    LimiterSaisie(Edit2, 255);
     BitBtn12 = BoutonVisiterSite(this, QStringLiteral("BitBtn12"), QStringLiteral("web"));
     Memo1 = MemoFiche(this, QStringLiteral("Memo1"));
 

@@ -4,6 +4,7 @@
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
+#include "common/saisie.h"
 #include "common/outils.h"
 #include "reference/unit_gestionmoteursderecherche.h"
 
@@ -39,10 +40,10 @@ TEditionmoteurderecherche::TEditionmoteurderecherche()
     panneau->setFrameShape(QFrame::StyledPanel);
     Edit1 = new QLineEdit(panneau);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(50);
+    LimiterSaisie(Edit1, 50);
     Edit2 = new QLineEdit(panneau);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(255);
+    LimiterSaisie(Edit2, 255);
     Label3 = new QLabel(QStringLiteral("Remplacer le mot-clé de recherche dans l'URL par le mot clé [_SEARCH_]"), panneau);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: red;"));

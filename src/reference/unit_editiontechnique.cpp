@@ -4,9 +4,11 @@
 #include "common/basedonnees.h"
 #include "common/boutons.h"
 #include "common/garde.h"
+#include "common/saisie.h"
 #include "common/grille.h"
 #include "common/images.h"
 #include "common/remplissage.h"
+#include "common/textelong.h"
 #include "common/textememo.h"
 #include "reference/unit_gestiontechniques.h"
 #include "reference/unit_recherchesqlauteur.h"
@@ -49,7 +51,7 @@ TEditiontechnique::TEditiontechnique()
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     Edit2 = new QLineEdit(TabSheet1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(255);
+    LimiterSaisie(Edit2, 255);
     Edit6 = new QLineEdit(TabSheet1);
     Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit6->setReadOnly(true);
@@ -62,6 +64,7 @@ TEditiontechnique::TEditiontechnique()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(false);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AdapterRetourALaLigne(Memo1);
     auto* g1 = new QGridLayout(TabSheet1);
     g1->addWidget(new QLabel(QStringLiteral("Nom de la technique :"), TabSheet1), 0, 0);
     g1->addWidget(Edit2, 0, 1, 1, 2);

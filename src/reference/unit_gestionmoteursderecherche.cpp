@@ -1,6 +1,5 @@
 #include "reference/unit_gestionmoteursderecherche.h"
 
-#include "app/unit_principal.h"
 #include "common/basedonnees.h"
 #include "common/grille.h"
 #include "common/remplissage.h"

@@ -7,6 +7,7 @@
 #include "common/grille.h"
 #include "common/images.h"
 #include "common/remplissage.h"
+#include "dialogs/omdialogs.h"
 #include "reference/unit_assistantauteur.h"
 #include "reference/unit_assistantcategories.h"
 #include "reference/unit_assistantrangement.h"
@@ -283,6 +284,9 @@ void SelecteurEnregistrement::showEvent(QShowEvent* e)
 {
     FenetreModale::showEvent(e);
     m_gardeDoubleClic = true;
+    // Every call starts in the search box, wherever the last one left the focus.
+    if (!e->spontaneous())
+        Edit1->setFocus();
 }
 
 // ---------------------------------------------------------------- Trecherchesql
@@ -290,10 +294,35 @@ void SelecteurEnregistrement::showEvent(QShowEvent* e)
 Trecherchesql::Trecherchesql()
     : SelecteurEnregistrement(QStringLiteral("recherchesql"), QStringLiteral("Selectionnez une affectation"), true)
 {
+    ChoixReferences = this;
+}
+
+Trecherchesql::~Trecherchesql()
+{
+    if (ChoixReferences == this)
+        ChoixReferences = nullptr;
 }
 
 qint64 Trecherchesql::SelectionnerAffectation(const QString& requeteTout, const QString& requeteRecherche,
                                               const QString& champTri, int typeAjout, int avecCreateur)
 {
     return Selectionner(requeteTout, requeteRecherche, champTri, typeAjout, avecCreateur);
+}
+
+void MontrerInfosRangement(qint64 id)
+{
+    RequeteSql& q = *recherchesql->SQLQuery1;
+    q.ClearSQL();
+    q.SetSQL(QStringLiteral("SELECT nom,description FROM rangement WHERE id=:id"));
+    q.ParamEntier(QStringLiteral(":id"), id);
+    q.Open();
+    recherchesql->StringGrid1->SetRowCount(1);
+    QString nom, description;
+    while (!q.Eof()) {
+        nom = q.ChampTexte(QStringLiteral("nom"));
+        description = q.ChampTexte(QStringLiteral("description"));
+        q.Next();
+    }
+    q.Close();
+    MyShowStorage(nom + QStringLiteral(" - ") + description);
 }

@@ -9,6 +9,7 @@
 // window opened from one picker may itself open the other while the first is shown.
 #pragma once
 
+#include "common/choixenregistrement.h"
 #include "common/fenetre.h"
 
 #include <QString>
@@ -80,12 +81,17 @@ private:
     std::unique_ptr<RequeteSql> m_requete;
 };
 
-class Trecherchesql : public SelecteurEnregistrement {
+class Trecherchesql : public SelecteurEnregistrement, public ChoixEnregistrement {
     Q_OBJECT
 public:
     Trecherchesql();
+    ~Trecherchesql() override;
     qint64 SelectionnerAffectation(const QString& requeteTout, const QString& requeteRecherche,
-                                   const QString& champTri, int typeAjout, int avecCreateur);
+                                   const QString& champTri, int typeAjout, int avecCreateur) override;
 };
+
+// The storage place's name and description in the storage message, read through
+// the record picker's own query.
+void MontrerInfosRangement(qint64 id);
 
 extern Trecherchesql* recherchesql;

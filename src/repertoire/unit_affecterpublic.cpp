@@ -82,7 +82,10 @@ void TAffecterpublic::Button2Click()
         RequeteSql& r = *SQLQuery1;
         for (const qint64 routine : routines) {
             r.ClearSQL();
-            r.SetSQL(QStringLiteral("SELECT COUNT(id) as nb from lnk_spectateurs WHERE id_dest=:id_routine AND "
+            // Looked up through the contact's pairs: the "+" keeps SQLite from
+            // walking the routine's whole audience, which grows with every
+            // assignment while one contact sees few routines.
+            r.SetSQL(QStringLiteral("SELECT COUNT(id) as nb from lnk_spectateurs WHERE +id_dest=:id_routine AND "
                                     "id_spectateur=:id_spectateur"));
             r.ParamEntier(QStringLiteral(":id_routine"), routine);
             r.ParamEntier(QStringLiteral(":id_spectateur"), IdPublic);
@@ -101,8 +104,9 @@ void TAffecterpublic::Button2Click()
     if (!ecrit)
         return;
     q.Close();
-    accept();
+    // The window stays on screen under the note and goes once it is dismissed.
     MyShowMessage(QStringLiteral("Affectation effectuée !"));
+    accept();
 }
 
 void TAffecterpublic::reject()

@@ -13,6 +13,7 @@
 #include "common/remplissage.h"
 #include "common/selecteurtemps.h"
 #include "common/boiteimage.h"
+#include "common/textelong.h"
 #include "common/textememo.h"
 #include "dialogs/omdialogs.h"
 #include "repertoire/fichetechniquepdf.h"
@@ -47,6 +48,7 @@ QPlainTextEdit* Memo(QWidget* parent, const QString& nom)
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(nom);
     m->setTabChangesFocus(false);
+    AdapterRetourALaLigne(m);
     return m;
 }
 
@@ -213,7 +215,6 @@ TEditionfichetechnique::TEditionfichetechnique()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 212, 212);
     Image1->SetFond(QColor(0x80, 0x80, 0x80));
-    Image1->SetGenreQuestion(dtInformation);
     Image1->setToolTip(QStringLiteral("Cliquez pour ajouter une image"));
     Image1->setCursor(Qt::PointingHandCursor);
     Edit3 = new QLineEdit(TabSheet3);

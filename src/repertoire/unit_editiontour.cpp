@@ -1,5 +1,6 @@
 #include "repertoire/unit_editiontour.h"
 
+#include "common/textelong.h"
 #include "repertoire/documentroutine.h"
 
 #include "collection/basecollection.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -99,6 +101,7 @@ QPlainTextEdit* Memo(QWidget* parent, const QString& nom)
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(nom);
     m->setTabChangesFocus(false);
+    AdapterRetourALaLigne(m);
     return m;
 }
 
@@ -345,7 +348,7 @@ void Teditiontour::Construire()
     bas->addWidget(Button2);
     bas->addWidget(Button1);
     tout->addLayout(bas);
-    resize(980, 720);
+    FixerTaille(QSize(980, 720));
 
     // ---- Handlers
     BrancherValiderAnnuler(Edit1, Button1, Button2, [this] { Button1Click(); });
@@ -401,9 +404,11 @@ void Teditiontour::Construire()
             if (!ModeConsultation)
                 f->Choisir(ChoisirFichierOuvrir(this, titre, filtre));
         });
+        // The box keeps its colour and hint: only a load or a choice sets the hint,
+        // only AfficherLiens the colour.
         Sur(b.vider, &QPushButton::clicked, this, [this, f] {
             if (!ModeConsultation)
-                f->Vider();
+                f->Oublier();
         });
     }
     Sur(BitBtn28, &QPushButton::clicked, this, [this] { BitBtn28Click(); });
@@ -425,10 +430,10 @@ void Teditiontour::Construire()
 
 bool Teditiontour::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonPress) {
-        if (o == Edit8)
-            Garder([this] { Edit8Click(); });
-    }
+    // Only the left button picks, as in the creator box.
+    if (o == Edit8 && e->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        Garder([this] { Edit8Click(); });
     return FenetreEdition::eventFilter(o, e);
 }
 
@@ -479,8 +484,11 @@ void Teditiontour::ViderFiches()
 {
     for (QLineEdit* e : m_edits)
         e->clear();
-    for (FichierLie* f : {&Demo, &FicheTechnique, &BandeSon, &NomFichier})
-        f->Vider();
+    // The hints stay until the next load or choice rewrites them.
+    for (FichierLie* f : {&Demo, &FicheTechnique, &BandeSon, &NomFichier}) {
+        f->Oublier();
+        f->Colorer(false);
+    }
     for (QCheckBox* c : m_cases)
         c->setChecked(false);
     for (QPlainTextEdit* m : m_memos)
@@ -546,12 +554,15 @@ void Teditiontour::AfficherLiens()
         }
         q.Close();
     }
-    FicheTechnique.Verifier();
-    BandeSon.Verifier();
-    NomFichier.Verifier();
+    // Colours only: the hints stay as the load or the chooser set them.
+    FicheTechnique.VerifierCouleur();
+    BandeSon.VerifierCouleur();
+    NomFichier.VerifierCouleur();
     // A web address in the demonstration box is never red.
-    if (!EstAdresseWeb(Edit9->text()))
-        Demo.Verifier();
+    if (EstAdresseWeb(Edit9->text()))
+        Demo.Colorer(false);
+    else
+        Demo.VerifierCouleur();
     MontrerFleches();
 }
 

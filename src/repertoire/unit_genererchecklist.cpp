@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
+#include <exception>
 #include <vector>
 
 TGenererchecklist* Genererchecklist = nullptr;
@@ -147,11 +148,16 @@ void TGenererchecklist::Button2Click()
         ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
     if (fichier.isEmpty())
         return;
+    // Reading the sequence and writing the file fail alike: one message, with the
+    // reason on its own line, and the window stays open with its choice.
     QString raison;
     bool ecrit = false;
-    {
+    try {
         const CurseurAttente attente;
         ecrit = EcrireFichier(fichier, DocumentChecklist(IdEnchainement, Edit1->text()), &raison);
+    } catch (const std::exception& e) {
+        BaseCollection->SQLQuery1->Close();
+        raison = QString::fromUtf8(e.what());
     }
     if (!ecrit) {
         MyShowError(QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n") + raison);

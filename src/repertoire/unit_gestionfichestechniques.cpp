@@ -51,8 +51,9 @@ bool TGestionFichesTechniques::Supprimer(qint64 id, const QString& nom)
     if (!ConfirmerSuppression(QStringLiteral("Voulez-vous supprimer la fiche ") + nom + QStringLiteral(" ?")))
         return false;
     // The soundtracks, the cues, the references and the sheet go together or not at
-    // all: a routine never ends up pointing at a sheet half deleted.
-    EcrireEnGroupe([id] {
+    // all: a routine never ends up pointing at a sheet half deleted. A deletion
+    // that failed leaves the list and its selection as they were.
+    return EcrireEnGroupe([id] {
         RequeteSql& q = *BaseCollection->SQLQuery1;
         const QString instructions[] = {
             QStringLiteral("DELETE FROM musiques WHERE id_fiche_technique=:id"),
@@ -69,7 +70,6 @@ bool TGestionFichesTechniques::Supprimer(qint64 id, const QString& nom)
         }
         q.Close();
     });
-    return true;
 }
 
 qint64 ChoisirFicheTechnique()

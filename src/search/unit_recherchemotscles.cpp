@@ -9,6 +9,7 @@
 #include "dialogs/omdialogs.h"
 
 #include <QLabel>
+#include <QRadioButton>
 
 TRecherchemotscles* Recherchemotscles = nullptr;
 
@@ -82,16 +83,33 @@ void TRecherchemotscles::BitBtn2Click()
 
 QString TRecherchemotscles::InstructionPasse(int passe) const
 {
-    QString sql;
+    const QStringList& fragments = kPasses[passe].fragments;
     const int n = StringGrid1->RowCount() - 1;
+    // The kind's columns compared with keyword k, as one condition.
+    const qsizetype finSelect = fragments.first().indexOf(QLatin1String("WHERE ")) + 6;
+    const auto condition = [&](int k) {
+        QString c = fragments.first().mid(finSelect) + QString::number(k);
+        for (qsizetype i = 1; i < fragments.size(); ++i)
+            c += fragments[i] + QString::number(k);
+        return c + QLatin1Char(')');
+    };
+    const QString debut = fragments.first().left(finSelect);
+    if (n <= 1)
+        return debut + condition(1) + QStringLiteral("   ORDER by nom LIMIT ") + QString::number(10000);
+    // Several keywords: one walk through the table with the keywords' conditions
+    // joined, rather than one walk per keyword (a walk reads every record's picture
+    // pages on the way to the later columns). A record is found once whatever the
+    // number of keywords it holds, as a UNION or INTERSECT of the per-keyword
+    // selects finds it; those order their result on every selected column after
+    // the name, so equal names come by id here too.
+    const QString jointure = RadioButton2->isChecked() ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+    QString sql = debut;
     for (int k = 1; k <= n; ++k) {
         if (k > 1)
-            sql += Liaison();
-        for (const QString& f : kPasses[passe].fragments)
-            sql += f + QString::number(k);
-        sql += QLatin1Char(')');
+            sql += jointure;
+        sql += QLatin1Char('(') + condition(k) + QLatin1Char(')');
     }
-    return sql + QStringLiteral("   ORDER by nom LIMIT ") + QString::number(10000);
+    return sql + QStringLiteral("   ORDER by nom, id LIMIT ") + QString::number(10000);
 }
 
 int TRecherchemotscles::Passe(int passe, AjoutLignesGrille& ajout)

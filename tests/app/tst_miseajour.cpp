@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QNetworkProxy>
+#include <QPointer>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -20,6 +22,7 @@ public:
         m_serveur.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_serveur, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = m_serveur.nextPendingConnection()) {
+                m_connexions << s;
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     m_tampon += s->readAll();
                     if (!m_tampon.contains("\r\n\r\n"))
@@ -53,9 +56,17 @@ public:
     QByteArray Redirection;
     bool Muet = false;
     QList<QByteArray> Requetes;
+    // Closes every connection without an answer.
+    void Lacher()
+    {
+        for (QTcpSocket* s : std::as_const(m_connexions))
+            if (s)
+                s->abort();
+    }
 
 private:
     QTcpServer m_serveur;
+    QList<QPointer<QTcpSocket>> m_connexions;
     QByteArray m_tampon;
 };
 
@@ -133,6 +144,7 @@ private slots:
         serveur.Corps = corps;
         DefinirAdresseVersion(serveur.Adresse());
         VerifierNouvelleVersion();
+        QTRY_VERIFY(!VerificationVersionEnCours());
         QCOMPARE(serveur.Requetes.size(), 1);
         const QByteArray requete = serveur.Requetes.first();
         QVERIFY2(requete.startsWith("GET /version?OS=WIN64&VERSION=2.0.0 HTTP/1.1\r\n"), requete.constData());
@@ -153,6 +165,7 @@ private slots:
         serveur.Redirection = serveur.Adresse().toUtf8();
         DefinirAdresseVersion(serveur.Adresse(QStringLiteral("/ancien")));
         VerifierNouvelleVersion();
+        QTRY_VERIFY(!VerificationVersionEnCours());
         QCOMPARE(serveur.Requetes.size(), 2);
         QCOMPARE(DernierDialogue().texte, kAvertissement);
     }
@@ -162,6 +175,7 @@ private slots:
         // Nobody listening.
         DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
         VerifierNouvelleVersion();
+        QTRY_VERIFY(!VerificationVersionEnCours());
         QVERIFY(Scenario::Dialogues().isEmpty());
         // A server that never answers: given up after the time-outs.
         ServeurVersion muet;
@@ -181,13 +195,48 @@ private slots:
         DefinirAdresseVersion(serveur.Adresse());
         FormPrincipal->MiseAJourVerifiee = false;
         FormPrincipal->show();
+        QTRY_VERIFY(!VerificationVersionEnCours());
         QCOMPARE(serveur.Requetes.size(), 1);
         QCOMPARE(DernierDialogue().texte, kAvertissement);
         QVERIFY(FormPrincipal->MiseAJourVerifiee);
         FormPrincipal->hide();
         FormPrincipal->show();
+        QVERIFY(!VerificationVersionEnCours());
         QCOMPARE(serveur.Requetes.size(), 1);
         QCOMPARE(Scenario::Dialogues().size(), 1);
+        FormPrincipal->hide();
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+    }
+
+    // Against a server that takes the request and never answers, showing the
+    // main window returns at once and the event loop goes on (timers run, the
+    // window is painted) while the check waits; when the server lets go, the
+    // check ends silently.
+    void neRetientPasLaFenetre()
+    {
+        ServeurVersion muet;
+        muet.Muet = true;
+        DefinirAdresseVersion(muet.Adresse());
+        int tops = 0;
+        QTimer horloge;
+        horloge.setInterval(5);
+        QObject::connect(&horloge, &QTimer::timeout, [&tops] { ++tops; });
+        horloge.start();
+        FormPrincipal->MiseAJourVerifiee = false;
+        QElapsedTimer chrono;
+        chrono.start();
+        FormPrincipal->show();
+        const qint64 montre = chrono.elapsed();
+        const int topsPendantLAffichage = tops;
+        QVERIFY2(montre < 3000, qPrintable(QString::number(montre)));
+        QCOMPARE(topsPendantLAffichage, 0);   // show() itself ran no event loop
+        QVERIFY(VerificationVersionEnCours());
+        QTRY_COMPARE(muet.Requetes.size(), 1);
+        QTRY_VERIFY(tops >= 20);
+        QVERIFY(VerificationVersionEnCours());
+        muet.Lacher();
+        QTRY_VERIFY(!VerificationVersionEnCours());
+        QVERIFY(Scenario::Dialogues().isEmpty());
         FormPrincipal->hide();
         DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
     }

@@ -63,7 +63,7 @@ private slots:
             QVERIFY(!FormPrincipal->Item(QString::fromUtf8(i))->isEnabled());
         for (const char* i : {"MenuItem2", "MenuItem3", "MenuItem4", "MenuItem44"})
             QVERIFY(FormPrincipal->Item(QString::fromUtf8(i))->isEnabled());
-        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
     }
 
     void fondAuHasardParmiSix()

@@ -44,7 +44,7 @@ private slots:
         const QString cible = m_dossier.filePath(QStringLiteral("Ma collection"));
         creerParLeMenu(QStringLiteral("Mes tours"), cible);
         const QString fichier = cible + QStringLiteral(".omb");
-        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Mes tours"));
         QCOMPARE(NouvelleCollection->Edit2->text(), fichier);
 
@@ -142,7 +142,7 @@ private slots:
         QDir().mkpath(fichier + QStringLiteral("/contenu"));
         Scenario::Repondre(mrYes);
         creerParLeMenu(QStringLiteral("x"), fichier);
-        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Impossible de remplacer le fichier occupe.omb : il est peut-être "
                                                          "ouvert dans une autre application."));
@@ -167,7 +167,7 @@ private slots:
         const QString lead = saisi.left(saisi.indexOf(saisi.trimmed()));
         const QString trail = saisi.mid(lead.size() + saisi.trimmed().size());
         creerParLeMenu(QStringLiteral("x"), lead + prefixe + saisi.trimmed() + trail);
-        QCOMPARE(FormPrincipal->FichierCollection, prefixe + fichier);
+        QCOMPARE(BaseCollection->FichierCollection, prefixe + fichier);
         QVERIFY(QFile::exists(prefixe + fichier));
     }
 
@@ -175,7 +175,7 @@ private slots:
     {
         creerParLeMenu(QStringLiteral("   "), m_dossier.filePath(QStringLiteral("blancs")));
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis -    "));
-        QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT nomdb FROM ombredb")).toString(),
+        QCOMPARE(LireValeur(BaseCollection->FichierCollection, QStringLiteral("SELECT nomdb FROM ombredb")).toString(),
                  QStringLiteral("   "));
     }
 
@@ -196,7 +196,7 @@ private slots:
     {
         DansProchaineFenetre([] { NouvelleCollection->Button2->click(); });
         Declencher(QStringLiteral("MenuItem2"));
-        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis"));
         QVERIFY(!FormPrincipal->Menu(QStringLiteral("MenuItem5"))->menuAction()->isEnabled());
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem2"))->isEnabled());
@@ -214,7 +214,7 @@ private slots:
         for (int reponse : {int(mrNo), int(mrCancel)}) {
             Scenario::Repondre(reponse);
             creerParLeMenu(QStringLiteral("x"), fichier);
-            QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+            QVERIFY(BaseCollection->FichierCollection.isEmpty());
             const auto d = DernierDialogue();
             QCOMPARE(d.caption, QStringLiteral("Ombrelis"));
             QCOMPARE(d.texte, QStringLiteral("Le fichier existant.omb existe déjà.\r\nVoulez-vous le remplacer ? "
@@ -230,7 +230,7 @@ private slots:
 
         Scenario::Repondre(mrYes);
         creerParLeMenu(QStringLiteral("remplacé"), fichier);
-        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
         QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT nomdb FROM ombredb")).toString(), QStringLiteral("remplacé"));
     }
 
@@ -243,7 +243,7 @@ private slots:
         };
         creerParLeMenu(QStringLiteral("x"), fichier);
         NouvelleCollection->AvantGroupe = nullptr;
-        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
         // The wizard closed only through our "Annuler" after the failure.
         const auto erreur = Scenario::Dialogues().first();
         QCOMPARE(erreur.caption, QStringLiteral("Erreur !"));
@@ -275,7 +275,7 @@ private slots:
         });
         Declencher(QStringLiteral("MenuItem2"));
         QVERIFY(resteOuvert);
-        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
         QVERIFY(DernierDialogue().texte.startsWith(
             QStringLiteral("Impossibilité d'écrire dans le fichier Ombrelis choisi !!\r\n\r\nDétail : ")));
         QVERIFY(DernierDialogue().texte.size() > QStringLiteral("Impossibilité d'écrire dans le fichier Ombrelis choisi !!\r\n\r\nDétail : ").size());

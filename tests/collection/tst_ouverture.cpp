@@ -103,7 +103,7 @@ QStringList colonnes(const QString& fichier, const QString& table)
 
 bool etatSansCollection()
 {
-    return FormPrincipal->FichierCollection.isEmpty() && FormPrincipal->windowTitle() == QStringLiteral("Ombrelis")
+    return BaseCollection->FichierCollection.isEmpty() && FormPrincipal->windowTitle() == QStringLiteral("Ombrelis")
         && !FormPrincipal->Menu(QStringLiteral("MenuItem5"))->menuAction()->isEnabled()
         && !FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled()
         && FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled();
@@ -135,11 +135,13 @@ private slots:
         FermerCollectionOuverte();
 
         const int avant = TOptimizedatabase::NombreVacuum;
+        Scenario::Dialogues().clear();
         ouvrir(fichier);
+        QVERIFY2(Scenario::Dialogues().isEmpty(), qPrintable(DernierDialogue().texte));   // a sound file, no warning
         QCOMPARE(TOptimizedatabase::NombreVacuum, avant + 1);
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Spectacle"));
-        QCOMPARE(FormPrincipal->FichierCollection, fichier);
-        QCOMPARE(FormPrincipal->DossierCollection, QDir::toNativeSeparators(m_dossier.path()) + QDir::separator());
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
+        QCOMPARE(BaseCollection->DossierCollection, QDir::toNativeSeparators(m_dossier.path()) + QDir::separator());
         QCOMPARE(Optimizedatabase->windowTitle(), QStringLiteral("Ouverture de la base Ombrelis"));
         QCOMPARE(Optimizedatabase->findChild<QLabel*>("Label1")->text(),
                  QStringLiteral("Ouverture et optimisation de la base de données en cours ..."));
@@ -323,7 +325,7 @@ private slots:
             QCOMPARE(DernierDialogue().texte, message);
         }
         QVERIFY(etatSansCollection());
-        QVERIFY(FormPrincipal->DossierCollection.isEmpty());
+        QVERIFY(BaseCollection->DossierCollection.isEmpty());
         QCOMPARE(TOptimizedatabase::NombreVacuum, vacuums);
         QCOMPARE(empreinte(fichier), avant);
     }
@@ -374,7 +376,7 @@ private slots:
             QCOMPARE(DernierDialogue().texte, avertissement);
         }
         // Opened as usual, and what is sound still reads.
-        QCOMPARE(FormPrincipal->FichierCollection, fichier);
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Abîmée"));
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
         RequeteSql& q = *BaseCollection->SQLQuery1;
@@ -388,6 +390,83 @@ private slots:
         Declencher(QStringLiteral("MenuItem38"));
         QVERIFY2(Scenario::Dialogues().isEmpty(), qPrintable(DernierDialogue().texte));
         QVERIFY(etatSansCollection());
+    }
+
+    // Damage that the VACUUM copies as it is: two records whose header bytes were
+    // swapped, so that their name reads NULL against the table's NOT NULL. The page
+    // itself is sound. The check after the optimisation reports the first of its
+    // lines, and the collection opens as usual.
+    void dommageQuiSurvitALOptimisation()
+    {
+        const QString fichier = NouvelleCollectionOuverte(m_dossier.path(), QStringLiteral("Abîmée"));
+        ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (nom) VALUES ('Valise')"),
+                           QStringLiteral("INSERT INTO rangement (nom) VALUES ('Q')"),
+                           QStringLiteral("INSERT INTO rangement (nom) VALUES ('R')")});
+        FermerCollectionOuverte();
+        QByteArray octets = LireOctets(fichier);
+        for (const char lettre : {'Q', 'R'}) {
+            // Header size, id (the rowid: NULL), nom (a text of one byte), description (NULL).
+            const QByteArray sain = QByteArray("\x04\x00\x0f\x00", 4) + lettre;
+            QCOMPARE(octets.count(sain), 1);
+            octets.replace(sain, QByteArray("\x04\x00\x00\x0f", 4) + lettre);
+        }
+        {
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(octets), octets.size());
+        }
+        QCOMPARE(Lire(fichier, QStringLiteral("PRAGMA quick_check")).size(), 2);
+
+        const int vacuums = TOptimizedatabase::NombreVacuum;
+        ouvrir(fichier);
+        QCOMPARE(TOptimizedatabase::NombreVacuum, vacuums + 1);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention !"));
+        QCOMPARE(DernierDialogue().dlgType, int(dtWarning));
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("La base de données est endommagée : faites-en une copie avant "
+                                                         "de continuer.\r\n\r\nDétail : NULL value in rangement.nom"));
+        QCOMPARE(BaseCollection->FichierCollection, fichier);
+        QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Abîmée"));
+        QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
+        QVERIFY(BaseCollection->SQLite3Connection1->Connected());
+    }
+
+    // Opening and closing never leave a file where there was none: a path that
+    // does not exist fails to open, and a collection whose file went away while it
+    // was open closes without making a new one at the old path.
+    void ouvrirUnFichierAbsent_rienNestCree()
+    {
+        const QString fichier = m_dossier.filePath(QStringLiteral("absente.omb"));
+        ouvrir(fichier);
+        QVERIFY(DernierDialogue().texte.startsWith(QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : ")));
+        QVERIFY(etatSansCollection());
+        QCOMPARE(QDir(m_dossier.path()).entryList({QStringLiteral("absente*")}, QDir::Files), QStringList());
+    }
+
+    void fermerApresDisparitionDuFichier_data()
+    {
+        QTest::addColumn<bool>("deplace");
+        QTest::newRow("supprimé") << false;
+        QTest::newRow("déplacé") << true;
+    }
+    void fermerApresDisparitionDuFichier()
+    {
+        QFETCH(bool, deplace);
+        QTemporaryDir dossier;
+        const QString fichier = NouvelleCollectionOuverte(dossier.path(), QStringLiteral("Partie"));
+        ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (nom) VALUES ('Valise')")});
+        const QString ailleurs = dossier.filePath(QStringLiteral("ailleurs.omb"));
+        if (deplace)
+            QVERIFY(QFile::rename(fichier, ailleurs));
+        else
+            QVERIFY(QFile::remove(fichier));
+
+        Declencher(QStringLiteral("MenuItem38"));
+        QVERIFY(etatSansCollection());
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files),
+                 deplace ? QStringList{QStringLiteral("ailleurs.omb")} : QStringList());
+        if (deplace)
+            QCOMPARE(LireValeur(ailleurs, QStringLiteral("SELECT nom FROM rangement")).toString(), QStringLiteral("Valise"));
     }
 
     void connexionPerdueApresOptimisation_echecDOuverture()

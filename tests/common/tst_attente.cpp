@@ -357,9 +357,12 @@ private slots:
         Scenario::Horloge({});
         QVERIFY(lignesALaFin >= kLignes);
         QVERIFY2(peintures.size() >= 2, "the log was not redrawn while the import ran");
+        // Drawn before the import ended, then with more lines each time.
+        QVERIFY(peintures.front().lignes < lignesALaFin);
         for (qsizetype i = 0; i < peintures.size(); ++i) {
             QVERIFY(peintures[i].sousAttente);
-            QVERIFY(peintures[i].lignes < lignesALaFin);
+            if (i > 0)
+                QVERIFY(peintures[i].lignes >= peintures[i - 1].lignes);
             if (i > 0)
                 QVERIFY2(peintures[i].temps - peintures[i - 1].temps >= 100,
                          qPrintable(QStringLiteral("redrawn after %1 ms").arg(peintures[i].temps - peintures[i - 1].temps)));

@@ -8,6 +8,8 @@
 #include "common/basedonnees.h"
 #include "reference/unit_assistantrangement.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,6 +31,43 @@ class TestBaseDonnees : public QObject {
 
 private slots:
     void init() { Scenario::Activer(); }
+
+    // ---------------------------------------------------------------- opening
+
+    // Only a new database creates its file: opening a missing one fails and leaves
+    // nothing at its path, whatever characters the path holds.
+    void ouvrir_neCreeQueSurDemande_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("simple") << QStringLiteral("absent.db");
+        QTest::newRow("blancs, accents et signes d'adresse") << QStringLiteral("pièce n°1 ?#%20&=.omb");
+    }
+    void ouvrir_neCreeQueSurDemande()
+    {
+        QFETCH(QString, nom);
+        const QString f = m_dossier.filePath(nom);
+        ConnexionSql c(QStringLiteral("ouverture"));
+        c.SetDatabaseName(f);
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, c.Open());
+        QVERIFY(!c.Connected());
+        QVERIFY(!QFileInfo::exists(f));
+        QCOMPARE(QDir(m_dossier.path()).entryList({nom + u'*'}, QDir::Files), QStringList());   // no journal either
+
+        c.Open(ModeOuverture::Creation);
+        c.ExecuteDirect(QStringLiteral("CREATE TABLE t (a TEXT)"));
+        c.ExecuteDirect(QStringLiteral("INSERT INTO t VALUES ('créé')"));
+        c.Close();
+        // The existing file is the one opened, by its own name.
+        c.Open();
+        RequeteSql q(&c);
+        q.SetSQL(QStringLiteral("SELECT a FROM t"));
+        q.Open();
+        QCOMPARE(q.ChampTexte(QStringLiteral("a")), QStringLiteral("créé"));
+        q.Close();
+        c.Close();
+        QCOMPARE(LireValeur(f, QStringLiteral("SELECT a FROM t")).toString(), QStringLiteral("créé"));
+        QFile::remove(f);
+    }
 
     // ---------------------------------------------------------------- statements
 
@@ -259,7 +298,7 @@ private slots:
         Scenario::Dialogues().clear();
         Declencher(QStringLiteral("MenuItem38"));
         QVERIFY2(Scenario::Dialogues().isEmpty(), qPrintable(DernierDialogue().texte));
-        QVERIFY(FormPrincipal->FichierCollection.isEmpty());
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled());
         QCOMPARE(Lire(fichier, QStringLiteral("SELECT nom, description FROM rangement")),
                  (QList<QVariantList>{{QStringLiteral("Valise"), QStringLiteral("sous le lit")}}));

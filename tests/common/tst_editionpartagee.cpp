@@ -19,15 +19,23 @@
 #include "common/remplissage.h"
 #include "common/valeurachat.h"
 #include "dialogs/omdialogs.h"
+#include "inventory/unit_editionmateriel.h"
+#include "inventory/unit_editionmedia.h"
 #include "reference/unit_recherchesql.h"
+#include "repertoire/unit_editionfichetechnique.h"
+#include "repertoire/unit_editiontour.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 using namespace Soutien;
 
@@ -385,11 +393,69 @@ private slots:
         QCOMPARE(image.Octets(), avant);
     }
 
+    // A box or picture that opens a picker or a file chooser reacts to the left
+    // button only.
+    void seulLeBoutonGaucheChoisit_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<QString>("composant");
+        QTest::newRow("routine : image") << "editiontour" << "Image1";
+        QTest::newRow("routine : fiche technique") << "editiontour" << "Edit8";
+        QTest::newRow("routine : créateur") << "editiontour" << "Edit6";
+        QTest::newRow("matériel : image") << "Editionmateriel" << "Image1";
+        QTest::newRow("documentation : image") << "Editionmedia" << "Image1";
+        QTest::newRow("fiche technique : image de la séquence") << "Editionfichetechnique" << "Image1";
+    }
+    void seulLeBoutonGaucheChoisit()
+    {
+        QFETCH(QString, fenetre);
+        QFETCH(QString, composant);
+        const QHash<QString, FenetreEdition*> fenetres = {{QStringLiteral("editiontour"), editiontour},
+                                                          {QStringLiteral("Editionmateriel"), Editionmateriel},
+                                                          {QStringLiteral("Editionmedia"), Editionmedia},
+                                                          {QStringLiteral("Editionfichetechnique"), Editionfichetechnique}};
+        FenetreEdition* f = fenetres.value(fenetre);
+        QVERIFY(f);
+        f->DefinirModeCreation();
+        f->SansNavigation();
+        // What a click with `bouton` opened: a window (left at once), a file chooser
+        // or a message.
+        QStringList gauche, droit;
+        DansDialogue(f, [&] {
+            QWidget* w = Trouver<QWidget>(f, composant);
+            for (QTabWidget* onglets : f->findChildren<QTabWidget*>())
+                for (int i = 0; i < onglets->count(); ++i)
+                    if (onglets->widget(i)->isAncestorOf(w))
+                        onglets->setCurrentIndex(i);
+            const auto ouvert = [&](Qt::MouseButton bouton) {
+                Scenario::DemandesFichier().clear();
+                Scenario::Dialogues().clear();
+                const auto fenetres = std::make_shared<QStringList>();
+                QTimer::singleShot(0, f, [fenetres, f] {
+                    if (auto* modale = qobject_cast<QDialog*>(QApplication::activeModalWidget()); modale && modale != f) {
+                        *fenetres << modale->objectName();
+                        modale->reject();
+                    }
+                });
+                QTest::mouseClick(w, bouton);
+                QCoreApplication::processEvents();
+                QStringList vus = *fenetres + Scenario::DemandesFichier();
+                for (const Scenario::AppelDialogue& d : Scenario::Dialogues())
+                    vus << d.texte;
+                return vus;
+            };
+            droit = ouvert(Qt::RightButton);
+            gauche = ouvert(Qt::LeftButton);
+        }, [f] { f->ShowModal(); }, {recherchesql});
+        QVERIFY(!gauche.isEmpty());
+        QCOMPARE(droit, QStringList());
+    }
+
     // ------------------------------------------------------------ linked file
 
     void fichierLie()
     {
-        const QString dossier = FormPrincipal->DossierCollection;
+        const QString dossier = BaseCollection->DossierCollection;
         QDir(dossier).mkpath(QStringLiteral("docs"));
         const QString present = ecrire(dossier + QStringLiteral("docs/livre.pdf"), "pdf");
         QLineEdit boite;

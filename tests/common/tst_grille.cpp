@@ -8,6 +8,7 @@
 #include "common/outils.h"
 #include "reference/unit_gestionrangements.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ class TestGrille : public QObject {
     static void ouvrirBase(ConnexionSql& c, const QTemporaryDir& dossier, const QString& creation)
     {
         c.SetDatabaseName(dossier.filePath(QStringLiteral("essai.db")));
-        c.Open();
+        c.Open(ModeOuverture::Creation);
         c.ExecuteDirect(creation);
     }
 
@@ -434,6 +435,43 @@ private slots:
         });
         QCOMPARE(seconde, premiere);
         QCOMPARE(ligneRevue, 42);
+    }
+
+    // A freed block keeps a few megabytes of its pages for the next block, which
+    // then maps nothing new; what is beyond goes back to the system at once. The
+    // next block's content is its own (a grown array's new elements are zeros).
+    void pagesLibereesReprises()
+    {
+        const auto residentKo = [] {
+            QFile f(QStringLiteral("/proc/self/status"));
+            if (!f.open(QIODevice::ReadOnly))
+                return -1L;
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (l.startsWith("VmRSS:"))
+                    return l.mid(6).trimmed().split(' ').first().toLong();
+            return -1L;
+        };
+        if (residentKo() < 0)
+            QSKIP("pas de /proc/self/status");
+        constexpr std::size_t kGrand = std::size_t(64) << 20, kPetit = std::size_t(3) << 20;
+        const long avant = residentKo();
+        {
+            ZoneMemoire z;
+            z.Reserver(kGrand);
+            std::memset(z.Donnees(), 0x5A, kGrand);
+            QVERIFY(residentKo() - avant > 60 * 1024);
+        }
+        const long libere = residentKo();
+        QVERIFY2(libere - avant < 16 * 1024, qPrintable(QString::number(libere - avant)));
+        {
+            ZoneMemoire z;
+            z.Reserver(kPetit);
+            std::memset(z.Donnees(), 0x33, kPetit);
+            QVERIFY2(residentKo() - libere < 512, qPrintable(QString::number(residentKo() - libere)));
+        }
+        TableauBrut<qint64> t;
+        t.resize(1000);
+        QVERIFY(std::all_of(t.data(), t.data() + 1000, [](qint64 v) { return v == 0; }));
     }
 };
 

@@ -56,6 +56,16 @@ private slots:
         QTest::newRow("windows-1252") << QByteArray("\xE9p\xE9" "e;\x80;\x9C" "uvre;\x92")
                                       << QStringLiteral("épée;€;œuvre;’");
         QTest::newRow("bom puis windows-1252") << QByteArray("\xEF\xBB\xBF\xE0 la") << QStringLiteral("à la");
+        // Each line is decoded on its own: a spreadsheet line pasted into a UTF-8 file
+        // does not turn the others into mojibake, whatever the line end.
+        QTest::newRow("lignes mêlées") << QByteArray("Th\xC3\xA9\xC3\xA2tre;1\r\nTh\xE9\xE2tre;2\nn\xC2\xB0 3\r\xE9t\xE9")
+                                       << QStringLiteral("Théâtre;1\r\nThéâtre;2\nn° 3\rété");
+        QTest::newRow("champ sur deux lignes") << QByteArray("\"\xE9t\xE9\n\xC3\xA9t\xC3\xA9\";x")
+                                               << QStringLiteral("\"été\nété\";x");
+        QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE" "T\0h\0\xE9\0;\0\xAC\x20\r\0\n\0", 16)
+                                   << QStringLiteral("Thé;€\r\n");
+        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0T\0h\0\xE9\0;\x20\xAC\0\n", 14)
+                                   << QStringLiteral("Thé;€\n");
     }
 
     void decodage()

@@ -1,5 +1,6 @@
 #include "support/soutien.h"
 
+#include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/bureau.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -173,6 +175,38 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CalculerProchainId(QStringLiteral("bookmarks; DROP TABLE x")));
     }
 
+    // An engine's name is shown as it is stored: an "&" in it is no keyboard shortcut.
+    void menuDesMoteurs_nomTelQuel_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("legende");   // the action's text, "&" doubled
+        QTest::newRow("au milieu") << QStringLiteral("Mots & Merveilles") << QStringLiteral("Mots && Merveilles");
+        QTest::newRow("devant une lettre") << QStringLiteral("&Cartes") << QStringLiteral("&&Cartes");
+        QTest::newRow("déjà double") << QStringLiteral("A&&B") << QStringLiteral("A&&&&B");
+        QTest::newRow("à la fin") << QStringLiteral("Fin&") << QStringLiteral("Fin&&");
+        QTest::newRow("sans") << QStringLiteral("Qwant") << QStringLiteral("Qwant");
+    }
+
+    void menuDesMoteurs_nomTelQuel()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, legende);
+        if (BaseCollection->FichierCollection.isEmpty())
+            NouvelleCollectionOuverte(m_dossier.path());
+        ExecuterPrincipal({QStringLiteral("UPDATE moteurs SET actif=0"),
+                           QStringLiteral("INSERT INTO moteurs (nom,url,actif) VALUES ('%1','https://ex.fr/?q=[_SEARCH_]',1)")
+                               .arg(nom)});
+        QMenu menu;
+        QString mots = QStringLiteral("Zig");
+        RemplirMenuMoteurs(&menu, &mots);
+        QCOMPARE(menu.actions().size(), 1);
+        QAction* a = menu.actions().constFirst();
+        QCOMPARE(a->text(), legende);
+        QVERIFY(QKeySequence::mnemonic(a->text()).isEmpty());
+        a->trigger();
+        QCOMPARE(Scenario::Ouvertures(), QStringList{QStringLiteral("https://ex.fr/?q=Zig")});
+    }
+
     void menuDesMoteurs()
     {
         NouvelleCollectionOuverte(m_dossier.path());
@@ -281,7 +315,7 @@ private slots:
         const QString fichier = m_dossier.filePath(QStringLiteral("fermeture.db"));
         ConnexionSql c(QStringLiteral("test_fermeture"));
         c.SetDatabaseName(fichier);
-        c.Open();
+        c.Open(ModeOuverture::Creation);
         c.ExecuteDirect(QStringLiteral("CREATE TABLE t (x TEXT)"));
         c.ExecuteDirect(QStringLiteral("INSERT INTO t VALUES ('gardé')"));
         QVERIFY(c.TransactionActive());

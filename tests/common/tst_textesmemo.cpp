@@ -34,7 +34,7 @@ using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // `texte` as an SQL literal (the script runs statements, not bound values).
 QString Litteral(const QString& texte)

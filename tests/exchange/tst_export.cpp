@@ -7,6 +7,7 @@
 #include "exchange/unit_export.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -24,6 +25,19 @@ QByteArray contenu(const QString& fichier)
     if (!f.open(QIODevice::ReadOnly))
         return "<absent>";
     return f.readAll();
+}
+
+// Two whole files compared; where they differ, the failure shows the stretch
+// where they part, the files being too long to compare by eye.
+void ComparerOctets(const QByteArray& lu, const QByteArray& attendu)
+{
+    if (lu != attendu) {
+        int i = 0;
+        while (i < lu.size() && i < attendu.size() && lu[i] == attendu[i])
+            ++i;
+        QCOMPARE(lu.mid(qMax(0, i - 40), 120), attendu.mid(qMax(0, i - 40), 120));
+    }
+    QCOMPARE(lu, attendu);
 }
 
 // Shows the export window from the menu, runs `f` inside it; a window still
@@ -132,7 +146,7 @@ private slots:
         const QString fichier = chemin(QStringLiteral("complet.xml"));
         exporter(fichier, true, true, true, true);
 
-        const QByteArray dossier = FormPrincipal->DossierCollection.toUtf8();
+        const QByteArray dossier = BaseCollection->DossierCollection.toUtf8();
         const QByteArray attendu =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
             "<ombrelis version=\"2.0.0\">\r\n"
@@ -243,14 +257,9 @@ private slots:
               "  <routines/>\r\n"
               "</ombrelis>\r\n";
         const QByteArray lu = contenu(fichier);
-        if (lu != attendu) {
-            // Show where they part, the whole files being too long to compare by eye.
-            int i = 0;
-            while (i < lu.size() && i < attendu.size() && lu[i] == attendu[i])
-                ++i;
-            QCOMPARE(lu.mid(qMax(0, i - 40), 120), attendu.mid(qMax(0, i - 40), 120));
-        }
-        QCOMPARE(lu, attendu);
+        ComparerOctets(lu, attendu);
+        if (QTest::currentTestFailed())
+            return;
 
         // The values read back exactly: escaped signs and the line break inside a text.
         const QDomElement materiel = lireDocument(fichier).documentElement().firstChildElement().firstChildElement()
@@ -272,6 +281,107 @@ private slots:
         QVERIFY(!Export->CheckBox4->isChecked());
         QVERIFY(Export->CheckBox4->isEnabled());
         QVERIFY(Export->CheckBox1->isChecked() && Export->CheckBox2->isChecked() && Export->CheckBox3->isChecked());
+    }
+
+    // Values that are awkward to write: control characters XML cannot carry (left
+    // out; U+FFFE and U+FFFF reach the program as replacement characters), tabs and
+    // quotes (kept), lone line ends and "]]>" (escaped), characters beyond the
+    // basic plane, numbers stored as numbers (reals as SQLite writes them), a text
+    // stored as bytes, and a text long enough to cross any buffer of the writer
+    // with a two-byte character.
+    void fichierOctetParOctetValeursDifficiles()
+    {
+        constexpr int kLong = 150000;
+        ExecuterPrincipal({
+            QStringLiteral("DELETE FROM materiels"),
+            QStringLiteral("DELETE FROM medias"),
+            QStringLiteral(
+                "INSERT INTO materiels (id,nom,designation,description,isConsommable,isAcommander,isMaintenance,isHS,"
+                "quantite,url,valeur_achat,date_achat,visuel) VALUES "
+                "(1,'Tab' || char(9) || '\"q\" ''a''','a' || char(1) || 'b' || char(31) || 'c' || char(127) || 'd',"
+                "'🎩' || char(65534) || char(65535) || char(65533) || ']]>' || char(13) || 'x' || char(10) || 'y',"
+                "1,0,1,0,42,'</</',12.5,NULL,X'00FF10'),"
+                "(2,'Long',X'C3A9',replace(hex(zeroblob(") + QString::number(kLong)
+                + QStringLiteral(")),'00','é'),'0','0','0','0',9007199254740993,'a</b<c',1e20,'',NULL)"),
+            QStringLiteral("INSERT INTO routines (id,nom,id_createur,nom_fichier,fiche_technique,bande_son,duree,"
+                           "evaluation,difficulte) VALUES (1,'R&D',77,'%%DATABASE_PATH%%\\a&b\\c.pdf',"
+                           "'C:\\x/y.pdf','',NULL,5,2.0)"),
+        });
+        const QString fichier = chemin(QStringLiteral("difficile.xml"));
+        exporter(fichier, true, false, true, true);
+
+        const QByteArray dossier = QDir::toNativeSeparators(BaseCollection->DossierCollection).toUtf8();
+        const QByteArray vide = "<description></description>";
+        const QByteArray attendu =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<ombrelis version=\"2.0.0\">\r\n"
+            "  <materiels>\r\n"
+            "    <materiel id=\"1\">\r\n"
+            "      <nom>Long</nom>\r\n"
+            "      <designation>\xC3\xA9</designation>\r\n"
+            "      <description>"
+            + QByteArray("\xC3\xA9").repeated(kLong)
+            + "</description>\r\n"
+              "      <consommable>0</consommable>\r\n"
+              "      <a_commander>0</a_commander>\r\n"
+              "      <en_maintenance>0</en_maintenance>\r\n"
+              "      <hors_service>0</hors_service>\r\n"
+              "      <quantite>9007199254740993</quantite>\r\n"
+              "      <url>ab&lt;c</url>\r\n"
+              "      <valeur_achat>1.0e+20</valeur_achat>\r\n"
+              "      <date_achat></date_achat>\r\n"
+              "    </materiel>\r\n"
+              "    <materiel id=\"2\">\r\n"
+              "      <nom>Tab\t\"q\" 'a'</nom>\r\n"
+              "      <designation>abc\x7F" "d</designation>\r\n"
+              "      <description>\xF0\x9F\x8E\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD]]&gt;&#xD;x&#xA;y</description>\r\n"
+              "      <consommable>1</consommable>\r\n"
+              "      <a_commander>0</a_commander>\r\n"
+              "      <en_maintenance>1</en_maintenance>\r\n"
+              "      <hors_service>0</hors_service>\r\n"
+              "      <quantite>42</quantite>\r\n"
+              "      <url></url>\r\n"
+              "      <valeur_achat>12.5</valeur_achat>\r\n"
+              "      <date_achat></date_achat>\r\n"
+              "      <image>AP8Q</image>\r\n"
+              "      <image_checksum>"
+            + QCryptographicHash::hash("AP8Q", QCryptographicHash::Md5).toHex()
+            + "</image_checksum>\r\n"
+              "    </materiel>\r\n"
+              "  </materiels>\r\n"
+              "  <routines>\r\n"
+              "    <routine id=\"1\">\r\n"
+              "      <nom>R&amp;D</nom>\r\n"
+              "      <nom_auteur></nom_auteur>\r\n"
+              "      "
+            + vide
+            + "\r\n"
+              "      <preparation></preparation>\r\n"
+              "      <modus></modus>\r\n"
+              "      <remarques></remarques>\r\n"
+              "      <maitrise></maitrise>\r\n"
+              "      <idee></idee>\r\n"
+              "      <culture></culture>\r\n"
+              "      <a_travailler></a_travailler>\r\n"
+              "      <abandon></abandon>\r\n"
+              "      <url></url>\r\n"
+              "      <evaluation>5</evaluation>\r\n"
+              "      <difficulte>2</difficulte>\r\n"
+              "      <duree></duree>\r\n"
+              "      <nom_fichier>"
+            + dossier + QDir::toNativeSeparators(QStringLiteral("a&b/c.pdf")).toUtf8().replace("&", "&amp;")
+            + "</nom_fichier>\r\n"
+              "      <fiche_technique>"
+            + QDir::toNativeSeparators(QStringLiteral("C:\\x/y.pdf")).toUtf8()
+            + "</fiche_technique>\r\n"
+              "      <bande_son></bande_son>\r\n"
+              "    </routine>\r\n"
+              "  </routines>\r\n"
+              "</ombrelis>\r\n";
+        const QByteArray lu = contenu(fichier);
+        ComparerOctets(lu, attendu);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void sectionsChoisies_data()
@@ -328,7 +438,7 @@ private slots:
         const auto champ = [](const QDomElement& e, const char* nom) {
             return e.firstChildElement(QString::fromUtf8(nom)).text();
         };
-        const QString dossier = FormPrincipal->DossierCollection;
+        const QString dossier = BaseCollection->DossierCollection;
         QCOMPARE(champ(a, "nom"), QStringLiteral("Ambitieuse"));
         QCOMPARE(champ(a, "nom_auteur"), QStringLiteral("Dai Vernon"));
         QCOMPARE(champ(a, "fiche_technique"), dossier + QStringLiteral("fiches/a.pdf"));

@@ -7,7 +7,7 @@
 #include "common/images.h"
 #include "dialogs/omdialogs.h"
 #include "common/nomsconnus.h"
-#include "exchange/rechercherauteur.h"
+#include "common/rechercherauteur.h"
 #include "exchange/unit_export.h"
 #include "exchange/unit_import.h"
 
@@ -130,7 +130,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         m_fichier = NouvelleCollectionOuverte(m_dossier.path());
-        m_collection = FormPrincipal->DossierCollection;
+        m_collection = BaseCollection->DossierCollection;
     }
     void cleanupTestCase()
     {
@@ -481,30 +481,77 @@ private slots:
         QCOMPARE(e.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
     }
 
-    // The file is read once, when chosen: gone, it is not imported; changed on disk
-    // afterwards, what was read and checked when it was chosen is imported.
+    // The file is checked when chosen and read again by "Importer": gone by then,
+    // it is not imported; damaged or replaced by then, the import stops with its
+    // error, the sections read before stay and the one it was in is rolled back.
+    void fichierDisparuOuAbime_data()
+    {
+        QTest::addColumn<QByteArray>("ensuite");   // the file's bytes at "Importer"; empty: removed
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("journal");
+        QTest::addColumn<QStringList>("materiels");
+        QTest::addColumn<QStringList>("routines");
+        const QByteArray materiels = "<materiels><materiel><nom>Corde</nom></materiel><materiel><nom>D\xC3\xA9</nom>"
+                                     "</materiel></materiels>";
+        QTest::newRow("disparu") << QByteArray() << "Fichier introuvable !" << QStringList() << QStringList()
+                                 << QStringList();
+        QTest::newRow("abîmé dans la première section")
+            << QByteArray("<?xml version=\"1.0\"?><ombrelis><materiels><materiel><nom>Corde</nom></materiel>"
+                          "<materiel><nom>D\xC3\xA9</nom></materiel><materiel><nom>Fil")
+            << "Erreur d'import du fichier XML !" << QStringList{"Import de : Corde", "Import de : Dé"}
+            << QStringList() << QStringList();
+        QTest::newRow("abîmé dans une section suivante")
+            << exchange(materiels + "<routines><routine><nom>Tour</nom></routine><routine><nom>Tour 2</nom>"
+                                    "</routine><routine><nom>x</b></routine></routines>")
+            << "Erreur d'import du fichier XML !"
+            << QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour", "Import de : Tour 2"}
+            << QStringList{"Corde", "Dé"} << QStringList();
+        QTest::newRow("plus un export") << QByteArray("<export>" + materiels + "</export>")
+                                        << "Erreur d'import du fichier XML !" << QStringList() << QStringList()
+                                        << QStringList();
+    }
     void fichierDisparuOuAbime()
     {
+        QFETCH(QByteArray, ensuite);
+        QFETCH(QString, message);
+        QFETCH(QStringList, journal);
+        QFETCH(QStringList, materiels);
+        QFETCH(QStringList, routines);
         const QString f = chemin(QStringLiteral("disparu.xml"));
-        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
-        Etat disparu, abime;
+        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"
+                           "<routines><routine><nom>Tour</nom></routine></routines>"));
+        Etat apres;
         dansLImport([&] {
             choisir(f);
             QFile::remove(f);
+            if (!ensuite.isEmpty())
+                ecrire(f, ensuite);
             Import->Button2->click();
-            disparu = etat();
-            // The file is back, but no longer readable as XML.
-            ecrire(f, "<ombrelis><materiels>");
-            Import->Button2->click();
-            abime = etat();
+            apres = etat();
         });
         QCOMPARE(Scenario::Dialogues().size(), 1);
-        QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Fichier introuvable !"));
-        QVERIFY(disparu.journal.isEmpty());
-        QCOMPARE(disparu.edit1, f);   // the file stays chosen
-        QVERIFY(disparu.importer);
-        QCOMPARE(abime.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
-        QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM materiels"))), QStringList{"Corde"});
+        QCOMPARE(Scenario::Dialogues().at(0).texte, message);
+        QCOMPARE(apres.journal, journal);
+        QCOMPARE(apres.edit1, f);   // the file stays chosen
+        QVERIFY(apres.importer);
+        QVERIFY(!BaseCollection->SQLTransaction1->Active());
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM materiels ORDER BY nom"))), materiels);
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM routines ORDER BY nom"))), routines);
+    }
+
+    // Sections are imported in their fixed order whatever their order in the
+    // file; only the first section of each name is read.
+    void ordreDesSections()
+    {
+        const QString f = chemin(QStringLiteral("ordre.xml"));
+        ecrire(f, exchange("<routines><routine><nom>Tour</nom></routine></routines>"
+                           "<medias><media><nom>Livre</nom></media></medias>"
+                           "<routines><routine><nom>Second</nom></routine></routines>"
+                           "<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
+        const Etat e = importer(f);
+        QCOMPARE(e.journal, (QStringList{"Import de : Corde", "Import de : Livre", "Import de : Tour",
+                                         "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM routines"))), QStringList{"Tour"});
     }
 
     // A section element whose name matches only when case is ignored is skipped.
@@ -566,6 +613,24 @@ private slots:
     // A text of blanks is a text like any other: an equipment name of blanks is
     // imported under it, a description of blanks is kept; documentation and routine
     // names are trimmed, so a name of blanks is skipped.
+    // A name a megabyte long, without a blank, is stored whole, while its log line
+    // shows its first thousand characters; the import does not stall on it.
+    void nomLongCoupeAuJournal()
+    {
+        const QString nom(1000000, u'N');
+        const QString f = chemin(QStringLiteral("long.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>" + nom.toUtf8() + "</nom></materiel>"
+                           "<materiel><nom>" + nom.toUtf8() + "</nom></materiel></materiels>"));
+        QElapsedTimer chrono;
+        chrono.start();
+        const Etat e = importer(f);
+        QVERIFY2(chrono.elapsed() < 20000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+        const QString montre = nom.left(1000) + QChar(0x2026);
+        QCOMPARE(e.journal, (QStringList{"Import de : " + montre, "[ MATERIEL DEJA EXISTANT ]Import de : " + montre,
+                                         "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(lire(QStringLiteral("SELECT nom FROM materiels")), QList<QVariantList>({{nom}}));
+    }
+
     void textesDeBlancs()
     {
         const QString f = chemin(QStringLiteral("blancs.xml"));
@@ -830,6 +895,11 @@ private slots:
                                QStringLiteral("' WHERE nom='Vidéo Kaps'"),
                            QStringLiteral("UPDATE routines SET visuel=X'") + QString::fromLatin1(kImage.toHex()) +
                                QStringLiteral("' WHERE nom='Gobelets'")});
+        // A picture larger than the buffers the file is written and read through.
+        constexpr int kGrandeImage = 300000;
+        QVERIFY(kGrandeImage > 4 * kTamponExportXML);
+        ExecuterPrincipal({QStringLiteral("UPDATE routines SET visuel=randomblob(%1) WHERE nom='Kaps salt'")
+                               .arg(kGrandeImage)});
         // Records without a picture of their own hold the placeholder.
         const QString nophoto = QString::fromLatin1(OctetsImage(QStringLiteral("nophoto")).toHex());
         ExecuterPrincipal({QStringLiteral("UPDATE medias SET visuel=X'") + nophoto + QStringLiteral("' WHERE visuel IS NULL"),
@@ -840,7 +910,7 @@ private slots:
         options.images = true;
         options.dossierCollection = m_collection;
         const QString echange = chemin(QStringLiteral("echange.xml"));
-        EcrireFichierExport(echange, SerialiserXML(DocumentExportXML(BaseCollection->SQLQuery1, options)));
+        ExporterXML(echange, BaseCollection->SQLQuery1, options);
 
         // Every column the file carries, the author by name; ids, references and the mark left out.
         const QString sqlMateriels = QStringLiteral(
@@ -860,7 +930,7 @@ private slots:
 
         FermerCollectionOuverte();
         m_fichier = NouvelleCollectionOuverte(autre.path());
-        QCOMPARE(FormPrincipal->DossierCollection, dossierB);
+        QCOMPARE(BaseCollection->DossierCollection, dossierB);
         Import->CheckBox4->setChecked(false);
         const Etat e = importer(echange);
         QCOMPARE(e.journal.size(), 7);   // six records and the end line
@@ -869,6 +939,8 @@ private slots:
         QCOMPARE(texts(lire(sqlMateriels)), materielsA);
         QCOMPARE(texts(lire(sqlMedias)), mediasA);
         QCOMPARE(texts(lire(sqlRoutines)), routinesA);
+        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT length(visuel) FROM routines WHERE nom='Kaps salt'")).toInt(),
+                 kGrandeImage);
         QCOMPARE(compter(QStringLiteral("auteurs")), 2);
         QCOMPARE(texts(lire(QStringLiteral("SELECT DISTINCT id_fournisseur,id_rangement,id_pret,isImport FROM materiels"))),
                  QStringList{"0|0|0|0"});

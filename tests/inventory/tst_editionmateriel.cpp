@@ -14,6 +14,9 @@
 #include "reference/unit_recherchesql.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -23,7 +26,7 @@
 using namespace Soutien;
 
 namespace {
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 GrilleTexte* inventaire() { return Inventairemateriel->StringGrid1; }
 
 EditeurDInventaire editeur()
@@ -156,6 +159,31 @@ private slots:
         QCOMPARE(ligne(9, QStringLiteral("visuel")).value(0).toByteArray(), abime);
     }
 
+    // A description of a megabyte without a blank opens at once, is shown on many
+    // lines and is written back as it was.
+    void descriptionSansBlanc()
+    {
+        const QString description(1000000, u'x');
+        ExecuterPrincipal({QStringLiteral("INSERT INTO materiels (id,nom,description) VALUES (9,'Foulard','%1')")
+                               .arg(description)});
+        QString montree;
+        int lignes = 0;
+        qint64 ouverture = 0;
+        QElapsedTimer chrono;
+        chrono.start();
+        dansEditeur(QStringLiteral("Foulard"), [&] {
+            Editionmateriel->repaint();
+            ouverture = chrono.elapsed();
+            montree = Editionmateriel->Memo1->toPlainText();
+            lignes = Editionmateriel->Memo1->document()->firstBlock().layout()->lineCount();
+            Editionmateriel->Button1->click();
+        });
+        QVERIFY2(ouverture < 10000, qPrintable(QString::number(ouverture) + QStringLiteral(" ms")));
+        QCOMPARE(montree, description);
+        QVERIFY(lignes > 100);
+        QCOMPARE(ligne(9, QStringLiteral("description")), QVariantList{description});
+    }
+
     void nomsEnDouble_data()
     {
         QTest::addColumn<QString>("ouvert");
@@ -176,6 +204,10 @@ private slots:
     }
 
     void nomVideDesactiveValider() { VerifierNomVide(editeur(), QStringLiteral("La Corde")); }
+
+    // A link rewrite refused part-way leaves the links the record had, even once
+    // the collection is closed.
+    void reecritureDesLiensEnEchec() { VerifierReecritureEnEchec(editeur(), 1); }
 
     void consultationNeChangeRien()
     {

@@ -30,7 +30,7 @@
 using namespace Soutien;
 
 namespace {
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 GrilleTexte* inventaire() { return Inventairemedias->StringGrid1; }
 
 EditeurDInventaire editeur()
@@ -372,6 +372,10 @@ private slots:
 
     void titreVideDesactiveValider() { VerifierNomVide(editeur(), QStringLiteral("Le Livre")); }
 
+    // A link rewrite refused part-way leaves the links the record had, even once
+    // the collection is closed.
+    void reecritureDesLiensEnEchec() { VerifierReecritureEnEchec(editeur(), 2); }
+
     void consultationNeChangeRien()
     {
         ExecuterPrincipal({
@@ -381,7 +385,7 @@ private slots:
                            "(7,'Stars of Magic',6,'1','1','%%DATABASE_PATH%%\\notes.txt')"),
             QStringLiteral("INSERT INTO lnk_categories (id_categorie,dest,id_dest) VALUES (1,2,7)"),
         });
-        ecrireFichier(FormPrincipal->DossierCollection + QStringLiteral("notes.txt"), "x");
+        ecrireFichier(BaseCollection->DossierCollection + QStringLiteral("notes.txt"), "x");
         QString titre, bouton;
         bool annulerVisible = true, lectureSeule = false, caseActive = true;
         int dialoguesAvant = -1;
@@ -414,7 +418,7 @@ private slots:
         QVERIFY(!caseActive);
         QCOMPARE(int(Scenario::Dialogues().size()), dialoguesAvant);
         QVERIFY(Scenario::DemandesFichier().isEmpty());
-        QCOMPARE(Scenario::Ouvertures(), QStringList{FormPrincipal->DossierCollection + QStringLiteral("notes.txt")});
+        QCOMPARE(Scenario::Ouvertures(), QStringList{BaseCollection->DossierCollection + QStringLiteral("notes.txt")});
         QCOMPARE(Lire(fichier(), QStringLiteral("SELECT id_pret,isImport IS NULL FROM medias")),
                  (QList<QVariantList>{{6, 1}}));
         QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT COUNT(*) FROM lnk_categories")).toInt(), 1);
@@ -460,7 +464,7 @@ private slots:
         QFETCH(QString, relatif);
         QFETCH(bool, dedans);
         QTemporaryDir ailleurs;
-        const QString chemin = dedans ? FormPrincipal->DossierCollection + relatif
+        const QString chemin = dedans ? BaseCollection->DossierCollection + relatif
                                       : ailleurs.filePath(QStringLiteral("video.mp4"));
         ecrireFichier(chemin, "x");
         ExecuterPrincipal({QStringLiteral("INSERT INTO medias (id,nom) VALUES (7,'Stars of Magic')")});

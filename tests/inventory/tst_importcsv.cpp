@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -222,6 +223,34 @@ private slots:
             QVERIFY(!ImportCSVMateriel->Button3->isEnabled());
             QCOMPARE(ImportCSVMateriel->Edit1->text(), chemin(QStringLiteral("ok.csv")));
         }, [] { Declencher(QStringLiteral("MenuItem59")); });
+    }
+
+    // A value a megabyte long, without a blank, is stored whole, while its log line
+    // shows its first thousand characters; the import does not stall on it.
+    void valeursLonguesCoupeesAuJournal()
+    {
+        const QString auteur(3000, u'a');
+        const QString titre(1000000, u'T');
+        const QString nom(1000000, u'N');
+        const QChar suite(0x2026);
+        ecrireFichier(chemin(QStringLiteral("longs.csv")), (auteur + u';' + titre + "\r\nDupont;Court\r\n").toUtf8());
+        ecrireFichier(chemin(QStringLiteral("long.csv")), (nom + ";haut\r\n").toUtf8());
+
+        QElapsedTimer chrono;
+        chrono.start();
+        const Etat docs = importer(QStringLiteral("MenuItem56"), ImportCSV, chemin(QStringLiteral("longs.csv")));
+        const Etat mat = importer(QStringLiteral("MenuItem59"), ImportCSVMateriel, chemin(QStringLiteral("long.csv")));
+        QVERIFY2(chrono.elapsed() < 20000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+
+        QCOMPARE(docs.journal, QStringList({"Import de AUTEUR : " + auteur.left(1000) + suite + "    TITRE : "
+                                                + titre.left(1000) + suite,
+                                            "Import de AUTEUR : Dupont    TITRE : Court"}));
+        QCOMPARE(mat.journal, QStringList({"Import de : " + nom.left(1000) + suite}));
+        QCOMPARE(Lire(m_fichier, QStringLiteral("SELECT a.nom, m.nom FROM medias m JOIN auteurs a ON a.id=m.id_auteur "
+                                                "ORDER BY m.id")),
+                 QList<QVariantList>({{auteur, titre}, {"Dupont", "Court"}}));
+        QCOMPARE(Lire(m_fichier, QStringLiteral("SELECT nom, designation FROM materiels")),
+                 QList<QVariantList>({{nom, "haut"}}));
     }
 
     void materiels()

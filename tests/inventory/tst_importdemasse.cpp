@@ -3,8 +3,10 @@
 
 #include "app/unit_principal.h"
 #include "inventory/unit_importdemassez.h"
+#include "common/outils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -157,6 +159,88 @@ private slots:
         QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT COUNT(*) FROM medias")).toInt(), avant);
         QCOMPARE(second.filter(QStringLiteral("existe déjà")).size(), 5);
         QCOMPARE(::unlink(illisible.constData()), 0);
+    }
+
+    // Files come folder by folder: those of a folder first, then each subfolder
+    // in turn, by name as sorted by code unit, with everything under it; a folder
+    // reached again through a link is not walked again, and a link met first is
+    // walked in its place.
+    void ordreDesFichiers()
+    {
+        QTemporaryDir arbre;
+        const QString base = arbre.filePath(QStringLiteral("base"));
+        for (const char* f : {"racine.pdf", "notes.txt", ".cache/c.pdf", "10/dix.avi", "9/neuf.avi", "A/A.pdf",
+                              "a/a.pdf", "a/z/z.pdf", "a/m/m.pdf", "a/m/profond/p.mkv", "b/b.pdf", "b/b2/b2.pdf",
+                              "é/e.pdf", "vide/rien.txt"})
+            creer(base + u'/' + QString::fromUtf8(f));
+        QVERIFY(QFile::link(QStringLiteral("b"), base + QStringLiteral("/0lien")));
+        QVERIFY(QFile::link(QStringLiteral("../m"), base + QStringLiteral("/a/z/vers-m")));
+
+        QStringList notes;
+        QStringList fichiers = CollecterFichiers(base, notes);
+        for (QString& f : fichiers)
+            f = QDir(base).relativeFilePath(f);
+        QCOMPARE(fichiers, QStringList({"racine.pdf", ".cache/c.pdf", "0lien/b.pdf", "0lien/b2/b2.pdf", "10/dix.avi",
+                                        "9/neuf.avi", "A/A.pdf", "a/a.pdf", "a/m/m.pdf", "a/m/profond/p.mkv",
+                                        "a/z/z.pdf", "é/e.pdf"}));
+        QVERIFY(notes.isEmpty());
+    }
+
+    // A deep tree is walked in a time that grows no faster than the length of the
+    // paths it gives (it used to grow with the cube of the depth: 1,500 levels took
+    // a minute; now 1,900 take a second or two, more on a busy machine).
+    void arbreProfond()
+    {
+        constexpr int kNiveaux = 1900;
+        QTemporaryDir arbre;
+        QString dossier = arbre.path();
+        QStringList attendus;
+        for (int i = 0; i < kNiveaux; ++i) {
+            dossier += QStringLiteral("/d");
+            attendus << dossier + QStringLiteral("/f.pdf");
+        }
+        creer(attendus.last());   // the folders above come with it
+        for (const QString& f : std::as_const(attendus))
+            QVERIFY(QFile(f).open(QIODevice::WriteOnly));
+
+        QElapsedTimer chrono;
+        chrono.start();
+        QStringList notes;
+        const QStringList fichiers = CollecterFichiers(arbre.path(), notes);
+        QVERIFY2(chrono.elapsed() < 30000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+        QCOMPARE(fichiers, attendus);
+    }
+
+    // A link to a folder outside the chosen one is not followed: nothing under it
+    // is imported and the log does not mention it. Links inside are walked once.
+    void liensVersLExterieur()
+    {
+        QTemporaryDir ailleurs;
+        const QString base = ailleurs.filePath(QStringLiteral("choisi"));
+        const QString dehors = ailleurs.filePath(QStringLiteral("dehors"));
+        creer(base + QStringLiteral("/Dedans.pdf"));
+        creer(base + QStringLiteral("/sous/Sous.pdf"));
+        creer(dehors + QStringLiteral("/Dehors.pdf"));
+        creer(dehors + QStringLiteral("/plus/Loin.pdf"));
+        creer(ailleurs.filePath(QStringLiteral("Voisin.pdf")));
+        QVERIFY(QFile::link(dehors, base + QStringLiteral("/vers-dehors")));               // absolute target
+        QVERIFY(QFile::link(QStringLiteral("../../dehors/plus"), base + QStringLiteral("/sous/plus")));   // relative
+        QVERIFY(QFile::link(QStringLiteral(".."), base + QStringLiteral("/parent")));        // holds the chosen folder
+        QVERIFY(QFile::link(QStringLiteral("../choisi/sous"), base + QStringLiteral("/aussi-sous")));   // inside
+        // The chosen folder named through a link of its own: inside is judged on the real folder.
+        const QString raccourci = ailleurs.filePath(QStringLiteral("raccourci"));
+        QVERIFY(QFile::link(base, raccourci));
+
+        for (const QString& choisi : {base, raccourci}) {
+            ExecuterPrincipal({QStringLiteral("DELETE FROM medias")});
+            const QStringList journal = importer(choisi);
+            // "aussi-sous" sorts before "sous": the folder is walked once, through the link.
+            QCOMPARE(Lire(m_fichier, QStringLiteral("SELECT nom, nom_fichier FROM medias ORDER BY id")),
+                     QList<QVariantList>({{"Dedans", VersCheminStocke(choisi + QStringLiteral("/Dedans.pdf"))},
+                                          {"Sous", VersCheminStocke(choisi + QStringLiteral("/aussi-sous/Sous.pdf"))}}));
+            QCOMPARE(journal, QStringList({"Import de AUTEUR :     TITRE : Dedans",
+                                           "Import de AUTEUR :     TITRE : Sous"}));
+        }
     }
 
     void dossierDisparuOuAbsent()

@@ -25,7 +25,7 @@ void dansInventaire(const std::function<void()>& f)
 }
 
 GrilleTexte* grille() { return Inventairemateriel->StringGrid1; }
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 int ligneDe(const QString& nom) { return int(Colonne(grille(), 1).indexOf(nom)) + 1; }
 
 // One step of a walk, run in the equipment editor when it next shows.

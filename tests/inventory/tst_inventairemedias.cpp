@@ -24,7 +24,7 @@ void dansInventaire(const std::function<void()>& f)
 
 GrilleTexte* grille() { return Inventairemedias->StringGrid1; }
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 int ligneDe(const QString& titre) { return int(Colonne(grille(), 1).indexOf(titre)) + 1; }
 
@@ -155,10 +155,12 @@ private slots:
         QStringList trouves;
         QString compte;
         QList<int> largeurs;
+        int besoinCase = 0;
         QString libelle;
         SurCaseDeSaisie([&](QCheckBox* c) {
             c->setChecked(etendue);
             libelle = c->text();
+            besoinCase = c->sizeHint().width();
             largeurs = {c->parentWidget()->width(), c->parentWidget()->findChild<QLineEdit*>()->width(), c->width()};
         });
         dansInventaire([&] {
@@ -173,7 +175,11 @@ private slots:
         const Scenario::AppelDialogue prompt = Scenario::Dialogues().value(0);
         QCOMPARE(prompt.texte, QStringLiteral("Rechercher un document :"));
         QCOMPARE(libelle, QStringLiteral("Rechercher également dans la description et le nom de l'auteur"));
-        QCOMPARE(largeurs, (QList<int>{440, 380, 380}));
+        // 440, 380 and 380 are minimums: the box is as wide as its caption needs in
+        // the font in use, the panel keeps its margin beside it.
+        QCOMPARE(largeurs[1], 380);
+        QCOMPARE(largeurs[2], std::max(380, besoinCase));
+        QCOMPARE(largeurs[0], largeurs[2] + 60);
         QCOMPARE(prompt.legendes, (QStringList{"Annuler", "Rechercher"}));
     }
 

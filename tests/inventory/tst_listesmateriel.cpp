@@ -189,6 +189,52 @@ private slots:
             QCOMPARE(v.total, total.left(total.indexOf(u':') + 2) + QStringLiteral("0 €  "));
     }
 
+    // Names that cannot all be read: the grid keeps the rows before the first one
+    // whose name is not known, each with its name (never a raw id), and the failure
+    // is shown.
+    void nomsIllisibles_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<ListeFiltree*>("liste");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<qint64>("depuisId");
+        QTest::addColumn<QStringList>("lignes");
+        const auto parRangement = static_cast<ListeFiltree*>(VisualisationMateriel);
+        const auto pretes = static_cast<ListeFiltree*>(Visualisationmaterielspretes);
+        QTest::newRow("rangements interrompus") << "MenuItem17" << parRangement << "rangement" << qint64(2)
+                                                << QStringList{"Anneaux|", "Baguette|Armoire"};
+        QTest::newRow("rangements absents") << "MenuItem17" << parRangement << "rangement" << qint64(0)
+                                            << QStringList{"Anneaux|"};
+        QTest::newRow("emprunteurs interrompus") << "MenuItem21" << pretes << "contacts" << qint64(2)
+                                                 << QStringList{"Anneaux|Alice", "Baguette|Alice"};
+        QTest::newRow("emprunteurs absents") << "MenuItem21" << pretes << "contacts" << qint64(0) << QStringList();
+    }
+    void nomsIllisibles()
+    {
+        QFETCH(QString, item);
+        QFETCH(ListeFiltree*, liste);
+        QFETCH(QString, table);
+        QFETCH(qint64, depuisId);
+        QFETCH(QStringList, lignes);
+        ExecuterPrincipal({
+            QStringLiteral("INSERT INTO rangement (id,nom) VALUES (1,'Armoire'),(2,'Boîte')"),
+            QStringLiteral("INSERT INTO contacts (id,nom) VALUES (1,'Alice'),(2,'Bob')"),
+            QStringLiteral("INSERT INTO materiels (id,nom,designation,id_rangement,id_pret) VALUES "
+                           "(1,'Anneaux','',0,1),(2,'Baguette','',1,1),(3,'Cartes','',2,2),(4,'Dé','',1,1)"),
+        });
+        QStringList vues;
+        {
+            TableIllisible illisible(table, depuisId);
+            DansListe(item, liste, [&] {
+                for (const QStringList& l : Lignes(liste->StringGrid1))
+                    vues << l.value(1) + u'|' + l.value(3);
+            });
+        }
+        QCOMPARE(vues, lignes);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(Scenario::Dialogues().first().genre, QStringLiteral("simple"));
+    }
+
     void exportImpossible()
     {
         ExecuterPrincipal({QStringLiteral("INSERT INTO materiels (id,nom) VALUES (1,'Anneaux')")});

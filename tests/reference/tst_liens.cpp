@@ -37,7 +37,7 @@ void cocherCaseDeRecherche(bool cocher)
     SurCaseDeSaisie([cocher](QCheckBox* c) { c->setChecked(cocher); });
 }
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 } // namespace
 

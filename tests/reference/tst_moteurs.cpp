@@ -36,7 +36,7 @@ QStringList nomsListes() { return Colonne(grille(), 1); }
 
 int ligneDe(const QString& nom) { return int(nomsListes().indexOf(nom)) + 1; }
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 } // namespace
 

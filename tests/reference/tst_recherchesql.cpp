@@ -60,7 +60,7 @@ void effacerUnCaractere(SelecteurEnregistrement* f)
 
 qint64 idDe(const QString& nom)
 {
-    return LireValeur(FormPrincipal->FichierCollection,
+    return LireValeur(BaseCollection->FichierCollection,
                       QStringLiteral("SELECT id FROM rangement WHERE nom='%1'").arg(QString(nom).replace("'", "''")))
         .toLongLong();
 }
@@ -203,7 +203,7 @@ private slots:
         }, kToutSpecial, kRechSpecial);
         QCOMPARE(lus, attendus);
         QCOMPARE(titre, kAffectation);
-        QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT count(*) FROM rangement WHERE description='special'")).toInt(), 6);
+        QCOMPARE(LireValeur(BaseCollection->FichierCollection, QStringLiteral("SELECT count(*) FROM rangement WHERE description='special'")).toInt(), 6);
     }
 
     // How the picker is left, what it returns, and whether the main window's shared

@@ -43,7 +43,7 @@ GrilleTexte* grille() { return Gestiontechniques->StringGrid1; }
 
 int ligneDe(const QString& nom) { return int(Colonne(grille(), 1).indexOf(nom)) + 1; }
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 bool ongletVisible(QWidget* onglet)
 {

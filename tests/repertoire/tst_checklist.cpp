@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace Soutien;
 
@@ -174,11 +175,24 @@ private slots:
         QVERIFY(mots.contains(QString(12, QChar(0xC9))));
     }
 
-    // A file that cannot be written: the error with its reason, no note, the
-    // window still open with its choice.
+    // A file that cannot be written, or a sequence that cannot be read: the error
+    // with its reason, no note, the window still open with its choice.
+    void ecritureImpossible_data()
+    {
+        QTest::addColumn<QString>("fichierPdf");
+        QTest::addColumn<bool>("lectureEnEchec");
+        QTest::newRow("dossier absent") << "absent/x.pdf" << false;
+        QTest::newRow("lecture en échec") << "lecture.pdf" << true;
+    }
     void ecritureImpossible()
     {
-        const QString pdf = chemin(QStringLiteral("absent/x.pdf"));
+        QFETCH(QString, fichierPdf);
+        QFETCH(bool, lectureEnEchec);
+        const QString pdf = chemin(fichierPdf);
+        // The sequence cannot be read while the storage places are away.
+        std::optional<TableIllisible> rangements;
+        if (lectureEnEchec)
+            rangements.emplace(QStringLiteral("rangement"));
         bool ouverte = false;
         QString choix;
         generer(QStringLiteral("Trois"), pdf, [&] {
@@ -188,8 +202,11 @@ private slots:
         QVERIFY(ouverte);
         QCOMPARE(choix, QStringLiteral("Trois"));
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+        QCOMPARE(DernierDialogue().genre, QStringLiteral("dialogue"));
         QVERIFY(DernierDialogue().texte.startsWith(
             QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n")));
+        if (lectureEnEchec)
+            QVERIFY(DernierDialogue().texte.contains(QStringLiteral("rangement")));
         for (const auto& d : Scenario::Dialogues())
             QVERIFY(d.texte != QStringLiteral("Checklist générée !"));
         QVERIFY(!QFile::exists(pdf));

@@ -34,7 +34,7 @@
 using namespace Soutien;
 
 namespace {
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // Runs `f` inside the editor shown in `mode` on routine `id`.
 void dansEditeur(const std::function<void()>& f, char mode = 'e', qint64 id = 1)
@@ -442,6 +442,59 @@ private slots:
         // Loaded again, the relative file opens where it lies.
         dansEditeur([] { editiontour->BitBtn14->click(); });
         QCOMPARE(Scenario::Ouvertures().value(0), QDir::toNativeSeparators(dedans));
+    }
+
+    // The file boxes keep the hint their load set (relative note or the path); the
+    // display routine only colours them, a web address in the default colour.
+    // Clearing a box keeps its colour and hint.
+    void bullesEtCouleursDesFichiers_data()
+    {
+        QTest::addColumn<QString>("colonne");
+        QTest::addColumn<QString>("boite");
+        QTest::addColumn<QString>("stocke");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("bulle");
+        QTest::addColumn<bool>("rouge");
+        const QString relatif = QStringLiteral("Ceci est un chemin relatif vers le fichier");
+        QTest::newRow("relatif présent") << "nom_fichier" << "Edit7" << "%%DATABASE_PATH%%\\docs/plan.txt" << ""
+                                         << relatif << false;
+        QTest::newRow("relatif absent") << "fiche_technique" << "Edit3" << "%%DATABASE_PATH%%\\docs/absent.pdf" << ""
+                                        << relatif << true;
+        QTest::newRow("absolu absent") << "bande_son" << "Edit4" << "/nulle/part.mp3" << "" << "/nulle/part.mp3" << true;
+        QTest::newRow("absolu absent effacé") << "nom_fichier" << "Edit7" << "/nulle/part.txt" << "effacer"
+                                              << "/nulle/part.txt" << true;
+        QTest::newRow("démo absente") << "demo" << "Edit9" << "/nulle/video.mp4" << "" << "/nulle/video.mp4" << true;
+        QTest::newRow("démo absente puis adresse") << "demo" << "Edit9" << "/nulle/video.mp4" << "adresse"
+                                                   << "/nulle/video.mp4" << false;
+    }
+    void bullesEtCouleursDesFichiers()
+    {
+        QFETCH(QString, colonne);
+        QFETCH(QString, boite);
+        QFETCH(QString, stocke);
+        QFETCH(QString, action);
+        QFETCH(QString, bulle);
+        QFETCH(bool, rouge);
+        ecrireFichier(QStringLiteral("docs/plan.txt"), "plan");
+        ExecuterPrincipal({QStringLiteral("INSERT INTO routines (id,nom,%1) VALUES (1,'R','%2')").arg(colonne, stocke)});
+        QString bulleVue;
+        bool rougeVu = false;
+        dansEditeur([&] {
+            auto* e = Trouver<QLineEdit>(editiontour, boite);
+            if (action == QLatin1String("effacer")) {
+                editiontour->BitBtn19->click();
+                QVERIFY(e->text().isEmpty());
+            } else if (action == QLatin1String("adresse")) {
+                Scenario::RepondreAvecSaisie(mrOk, QStringLiteral("www.demo.fr"));
+                editiontour->BitBtn31->click();
+            }
+            // Removing the creator runs the display routine again.
+            editiontour->BitBtn5->click();
+            bulleVue = TexteDeBulle(e->toolTip());
+            rougeVu = e->palette().color(QPalette::Text) == QColor(Qt::red);
+        });
+        QCOMPARE(bulleVue, bulle);
+        QCOMPARE(rougeVu, rouge);
     }
 
     void adresseDeDemonstration_data()

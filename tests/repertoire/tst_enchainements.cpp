@@ -24,7 +24,7 @@ namespace {
 TGestionenchainements* liste() { return Gestionenchainements; }
 TEditionenchainement* ed() { return Editionenchainement; }
 GrilleTexte* grille() { return Gestionenchainements->StringGrid1; }
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 void dansListe(std::function<void()> f, Fermeture fermeture = Fermeture::Fermer)
 {

@@ -29,7 +29,7 @@ namespace {
 TGestionFichesTechniques* liste() { return GestionFichesTechniques; }
 TEditionfichetechnique* ed() { return Editionfichetechnique; }
 GrilleTexte* grille() { return GestionFichesTechniques->StringGrid1; }
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 void dansListe(std::function<void()> f, Fermeture fermeture = Fermeture::Fermer)
 {
@@ -239,13 +239,17 @@ private slots:
                            QStringLiteral("CREATE TRIGGER refus BEFORE UPDATE ON enchainements BEGIN "
                                           "SELECT RAISE(ABORT,'refusé par le test'); END")});
         QStringList noms;
+        int ligne = 0;
         dansListe([&] {
             grille()->SetRow(3);
             Scenario::Repondre(mrYes);
             liste()->BitBtn2->click();
             noms = Colonne(grille(), 1);
+            ligne = grille()->Row();
         });
         ExecuterPrincipal({QStringLiteral("DROP TRIGGER refus")});
+        // The list and its selection stay as they were.
+        QCOMPARE(ligne, 3);
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
         QVERIFY(DernierDialogue().texte.contains(QStringLiteral("refusé par le test")));
         QCOMPARE(noms, (QStringList{"Cordes", "Lévitation", "Numéro du chapeau"}));
@@ -735,6 +739,8 @@ private slots:
             ed()->Image1->Choisir();
             QCOMPARE(DernierDialogue().texte, QStringLiteral("Voulez-vous supprimer l'image actuelle ?"));
             QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention"));
+            // The program's own "info" picture, as the routine editor's question shows.
+            QCOMPARE(DernierDialogue().dlgType, int(dtWarning));
             QCOMPARE(DernierDialogue().defaut, int(mbNo));
             QCOMPARE(ed()->Image1->Octets(), png(Qt::red));
             ed()->Button5->click();

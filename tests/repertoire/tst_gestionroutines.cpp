@@ -23,7 +23,7 @@ void dansLaListe(const std::function<void()>& f)
     DansListe(QStringLiteral("MenuItem16"), Gestionroutines, f, Fermeture::Fermer, {editiontour});
 }
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // Three routines, one imported with a demonstration, one by a creator, and words
 // that only the detailed texts or the creator's name hold.

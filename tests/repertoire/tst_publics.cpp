@@ -2,6 +2,8 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
 #include "common/grille.h"
 #include "dialogs/omdialogs.h"
 #include "reference/unit_recherchesql.h"
@@ -11,13 +13,15 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // A click in `boite` and, in the picker, the row named `nom` (the picker is left
 // without a choice for an empty name).
@@ -95,7 +99,13 @@ private slots:
                                             {"11", "Anneaux", "", "*** DEJA VU ***"},
                                             {"12", "Cordes", "Robert", " [ OK ] "}}));
 
+        // The window stays on screen under the note and goes once it is dismissed.
+        bool visibleSousLaNote = false;
+        Scenario::SurDialogue([&](const Scenario::AppelDialogue&) { visibleSousLaNote = Affecterpublic->isVisible(); });
         affecter(QStringLiteral("Spectacle"), QStringLiteral("Alice"));
+        Scenario::SurDialogue(nullptr);
+        QVERIFY(visibleSousLaNote);
+        QVERIFY(!Affecterpublic->isVisible());
         const auto note = DernierDialogue();
         QCOMPARE(note.texte, QStringLiteral("Affectation effectuée !"));
         QCOMPARE(note.caption, QStringLiteral("Ombrelis"));
@@ -183,6 +193,67 @@ private slots:
         });
         QVERIFY(consultation);
         QCOMPARE(id, 12);
+    }
+    // Before each insertion the window checks whether the contact has seen the
+    // routine. Against an audience of 2,000 that has seen every routine of the
+    // sequence, that check reads a handful of rows (it goes through the
+    // contact's own pairs, not the routine's audience), and for every pair its
+    // answer is that of the count by routine and contact.
+    void verificationParLeContact()
+    {
+        ExecuterPrincipal({
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 100 UNION ALL SELECT x+1 FROM n WHERE x<2099) "
+                           "INSERT INTO contacts (id,nom) SELECT x,'Public '||x FROM n"),
+            QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) SELECT c.id,r.id FROM contacts c, "
+                           "routines r WHERE c.id>=100"),
+            QStringLiteral("INSERT INTO lnk_spectateurs (id_spectateur,id_dest) VALUES (2,99)"),
+            // Elsewhere, 30 regulars who have each seen 300 routines nobody else
+            // saw: on average a routine then has fewer viewers than a contact has
+            // seen routines.
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x<8999) "
+                           "INSERT INTO lnk_spectateurs (id_spectateur,id_dest) SELECT 3000+x/300,1000+x FROM n"),
+            QStringLiteral("ANALYZE"),
+        });
+        QSqlDatabase db = BaseCollection->SQLite3Connection1->Db();
+        // The check as the window prepared it, with the steps it has run so far.
+        const auto verification = [&db] {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT sql,nstep,run FROM sqlite_stmt WHERE sql LIKE 'SELECT COUNT(id)%' "
+                                       "AND sql LIKE '%lnk_spectateurs%' AND sql LIKE '%:id_spectateur%'")))
+                qFatal("%s", qPrintable(q.lastError().text()));
+            struct { QString sql; qint64 pas = 0, executions = 0; } v;
+            if (q.next())
+                v = {q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+            return v;
+        };
+        const auto avant = verification();
+        affecter(QStringLiteral("Spectacle"), QStringLiteral("Bob"));
+        QCOMPARE(paires(), 3 * 2000 + 1 + 1 + 9000 + 3);
+        const auto apres = verification();
+        QVERIFY2(!apres.sql.isEmpty(), "la vérification n'est plus préparée sur la connexion");
+        QCOMPARE(apres.executions - avant.executions, 3);
+        const qint64 pasParRoutine = (apres.pas - avant.pas) / 3;
+        QVERIFY2(pasParRoutine < 100, qPrintable(QString::number(pasParRoutine)));
+
+        const auto compter = [&db](const QString& sql, qint64 routine, qint64 contact) {
+            QSqlQuery q(db);
+            q.prepare(sql);
+            q.bindValue(QStringLiteral(":id_routine"), routine);
+            q.bindValue(QStringLiteral(":id_spectateur"), contact);
+            if (!q.exec() || !q.next())
+                qFatal("%s : %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            return q.value(0).toLongLong();
+        };
+        const QString parRoutine = QStringLiteral(
+            "SELECT COUNT(id) as nb from lnk_spectateurs WHERE id_dest=:id_routine AND id_spectateur=:id_spectateur");
+        // (routine, contact): just assigned, seen before, seen by others only, by
+        // one of the audience, a routine or a contact that does not exist, seen
+        // by a regular and not by the next one.
+        const QList<std::pair<qint64, qint64>> cas{{10, 2}, {11, 1}, {10, 1}, {12, 1500}, {99, 2}, {99, 1},
+                                                   {11, 5000}, {0, 0}, {1299, 3000}, {1299, 3001}};
+        for (const auto& [routine, contact] : cas)
+            QCOMPARE(compter(apres.sql, routine, contact), compter(parRoutine, routine, contact));
+        ExecuterPrincipal({QStringLiteral("DELETE FROM sqlite_stat1")});
     }
 };
 

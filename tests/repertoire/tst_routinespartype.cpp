@@ -134,7 +134,7 @@ private slots:
         QVERIFY(!fleches);
         QCOMPARE(apres, QStringList{"Anneaux;chinois"});
         QCOMPARE(ligne, 1);
-        QCOMPARE(LireValeur(FormPrincipal->FichierCollection, QStringLiteral("SELECT isMaitrise FROM routines WHERE id=1"))
+        QCOMPARE(LireValeur(BaseCollection->FichierCollection, QStringLiteral("SELECT isMaitrise FROM routines WHERE id=1"))
                      .toString(),
                  QStringLiteral("0"));
     }

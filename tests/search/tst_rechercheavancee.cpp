@@ -19,7 +19,7 @@ using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 TRechercheavancee* w() { return Rechercheavancee; }
 

@@ -3,6 +3,8 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
 #include "common/fenetreedition.h"
 #include "common/grille.h"
 #include "dialogs/omdialogs.h"
@@ -15,13 +17,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 void dansMotsCles(const std::function<void()>& f)
 {
@@ -104,6 +109,19 @@ private slots:
             QStringLiteral("INSERT INTO bookmarks (id,nom,url,description) VALUES "
                            "(1,'Forum','http://x/carte',NULL),(2,'Atelier','http://y/','pique et carte'),"
                            "(3,'Blog','http://z/',NULL)"),
+            // Equal names (in both letter cases) whose keywords spread over
+            // several columns, and more web links than a pass returns.
+            QStringLiteral("INSERT INTO materiels (id,nom,designation,description) VALUES "
+                           "(20,'Nappe','ruban',NULL),(21,'Nappe',NULL,'ruban bleu'),(22,'nappe','bleu',NULL),"
+                           "(23,'Nappe','','bleu'),(24,'Nappa','vert',NULL)"),
+            QStringLiteral("INSERT INTO medias (id,nom,id_auteur,contenu,description,commentaire) VALUES "
+                           "(20,'Nappe',2,'ruban',NULL,NULL),(21,'Nappe',1,NULL,'bleu',NULL),(22,'Nappe',0,NULL,NULL,'ruban bleu')"),
+            QStringLiteral("INSERT INTO routines (id,nom,id_createur,description,preparation,modus,remarques) VALUES "
+                           "(20,'Nappe',1,'ruban bleu',NULL,NULL,NULL),(21,'Nappe',2,NULL,'bleu',NULL,'ruban'),"
+                           "(22,'Nappe',0,NULL,NULL,'bleu',NULL)"),
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<10050) "
+                           "INSERT INTO bookmarks (id,nom,url,description) SELECT 100+x,'Lot '||(x%4000),'http://l/'||x,"
+                           "CASE x%3 WHEN 0 THEN 'rideau' ELSE NULL END FROM n"),
         });
     }
     void cleanupTestCase() { FermerCollectionOuverte(); }
@@ -155,20 +173,107 @@ private slots:
         QCOMPARE(contenu(), avant);
     }
 
-    void instructionDUnePasse()
+    // Each pass reads its table once whatever the number of keywords, and finds
+    // exactly the rows, in exactly the order, of one select per keyword joined by
+    // UNION (any-mode) or INTERSECT (all-mode) under the same ORDER and LIMIT: a
+    // record holding several keywords once, equal names by id, the limit.
+    void memesLignesQuUnSelectParMotCle_data()
     {
-        QString sql;
+        QTest::addColumn<QStringList>("mots");
+        QTest::addColumn<bool>("tous");
+        QTest::addColumn<bool>("limiteAtteinte");   // the web links' pass stops at the limit
+        QTest::newRow("un mot") << QStringList{"ruban"} << false << false;
+        QTest::newRow("deux mots dans un enregistrement, l'un ou l'autre") << QStringList{"ruban", "bleu"} << false << false;
+        QTest::newRow("deux mots dans deux colonnes, l'ensemble") << QStringList{"ruban", "bleu"} << true << false;
+        QTest::newRow("le même mot deux fois") << QStringList{"bleu", "bleu"} << false << false;
+        QTest::newRow("le même mot deux fois, l'ensemble") << QStringList{"bleu", "BLEU"} << true << false;
+        QTest::newRow("noms égaux et jokers") << QStringList{"napp_", "%e bl%"} << false << false;
+        QTest::newRow("au-delà de la limite") << QStringList{"lot", "rideau"} << false << true;
+        QTest::newRow("l'ensemble parmi plus que la limite") << QStringList{"lot 1", "rideau"} << true << false;
+        QTest::newRow("vingt mots")
+            << QStringList{"ruban", "bleu", "Lot 1", "rideau", "carte", "pique", "zz", "Nappe", "soie", "l'as",
+                           "s_ns%ien", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
+            << false << true;
+        QTest::newRow("vingt mots, l'ensemble")
+            << QStringList{"l", "L", "o", "t", "http", "/", ":", "%", "_", "lot", "l/", "p:", "tp", "ht",
+                           "ot ", "t ", "//", "l/1", "1", "0"}
+            << true << false;
+        QTest::newRow("aucun") << QStringList{"ruban", "introuvable"} << true << false;
+    }
+    void memesLignesQuUnSelectParMotCle()
+    {
+        QFETCH(QStringList, mots);
+        QFETCH(bool, tous);
+        QFETCH(bool, limiteAtteinte);
+        // The sub-select of each pass for keyword k, as one select per keyword.
+        static const QList<QStringList> fragments{
+            {"SELECT id,nom from materiels WHERE (nom LIKE :clausewhere", ") OR (designation LIKE :clausewhere",
+             ") OR (description LIKE :clausewhere"},
+            {"SELECT id,nom,id_auteur from medias WHERE (nom LIKE :clausewhere", ") OR (contenu LIKE :clausewhere",
+             ") OR (description LIKE :clausewhere", ") OR (commentaire LIKE :clausewhere"},
+            {"SELECT id,nom,id_createur from routines WHERE (nom LIKE :clausewhere",
+             ") OR (description LIKE :clausewhere", ") OR (preparation LIKE :clausewhere",
+             ") OR (modus LIKE :clausewhere", ")  OR (remarques LIKE :clausewhere"},
+            {"SELECT id,nom from bookmarks WHERE (nom LIKE :clausewhere", ") OR (description LIKE :clausewhere",
+             ")  OR (url LIKE :clausewhere"}};
+        const auto parMotCle = [&](int passe) {
+            QString sql;
+            for (int k = 1; k <= mots.size(); ++k) {
+                if (k > 1)
+                    sql += tous ? QStringLiteral("  INTERSECT ") : QStringLiteral("  UNION ");
+                for (const QString& f : fragments[passe])
+                    sql += f + QString::number(k);
+                sql += QLatin1Char(')');
+            }
+            return sql + QStringLiteral("   ORDER by nom LIMIT 10000");
+        };
+        const auto lire = [&](const QString& sql) {
+            QSqlQuery q(BaseCollection->SQLite3Connection1->Db());
+            if (!q.prepare(sql))
+                qFatal("%s : %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            for (int k = 1; k <= mots.size(); ++k)
+                q.bindValue(QStringLiteral(":clausewhere%1").arg(k), QString(u'%' + mots[k - 1] + u'%'));
+            if (!q.exec())
+                qFatal("%s : %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            QList<QVariantList> lignes;
+            while (q.next()) {
+                QVariantList l;
+                for (int i = 0; i < q.record().count(); ++i)
+                    l << q.value(i);
+                lignes << l;
+            }
+            return lignes;
+        };
+
+        QStringList envoyees;
+        QStringList grille;
         dansMotsCles([&] {
-            ajouter(QStringLiteral("a"));
-            ajouter(QStringLiteral("b"));
-            Recherchemotscles->RadioButton2->setChecked(true);
-            sql = Recherchemotscles->InstructionPasse(0);
+            for (const QString& m : mots)
+                ajouter(m);
+            (tous ? Recherchemotscles->RadioButton2 : Recherchemotscles->RadioButton1)->setChecked(true);
+            for (int passe = 0; passe < 4; ++passe)
+                envoyees << Recherchemotscles->InstructionPasse(passe);
+            Recherchemotscles->Button1->click();
             Recherchemotscles->RadioButton1->setChecked(true);
+            for (const QStringList& l : Lignes(Recherchemotscles->StringGrid4))
+                grille << l.first() + u'|' + l.at(1);
         });
-        QCOMPARE(sql, QStringLiteral("SELECT id,nom from materiels WHERE (nom LIKE :clausewhere1) OR (designation LIKE "
-                                     ":clausewhere1) OR (description LIKE :clausewhere1)  INTERSECT SELECT id,nom from "
-                                     "materiels WHERE (nom LIKE :clausewhere2) OR (designation LIKE :clausewhere2) OR "
-                                     "(description LIKE :clausewhere2)   ORDER by nom LIMIT 10000"));
+        QStringList attendue;
+        int total = 0;
+        for (int passe = 0; passe < 4; ++passe) {
+            const QString& sql = envoyees[passe];
+            QVERIFY2(!sql.contains(QLatin1String("UNION")) && !sql.contains(QLatin1String("INTERSECT"))
+                         && sql.count(QLatin1String("SELECT")) == 1,
+                     qPrintable(sql));
+            const QList<QVariantList> reference = lire(parMotCle(passe));
+            QCOMPARE(lire(sql), reference);
+            for (const QVariantList& l : reference)
+                attendue << l.at(0).toString() + u'|' + l.at(1).toString();
+            total += int(reference.size());
+        }
+        QCOMPARE(grille, attendue);
+        QCOMPARE(lire(parMotCle(3)).size() == 10000, limiteAtteinte);
+        QCOMPARE(total == 0, QByteArray(QTest::currentDataTag()) == "aucun");
     }
 
     // The prompt: "Valider" with an empty box and "Annuler" add nothing; blanks

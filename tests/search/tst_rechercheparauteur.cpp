@@ -22,7 +22,7 @@ using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // Runs `f` inside the search window, opened from its menu item and closed by `fermeture`.
 void dansRecherche(const std::function<void()>& f, Fermeture fermeture = Fermeture::Echap)

@@ -23,7 +23,7 @@ using namespace Soutien;
 
 namespace {
 
-QString fichier() { return FormPrincipal->FichierCollection; }
+QString fichier() { return BaseCollection->FichierCollection; }
 
 // Runs `f` inside the search window of menu item `item`, closed by Escape afterwards.
 void dansRecherche(RechercheParLien* w, const QString& item, const std::function<void()>& f)

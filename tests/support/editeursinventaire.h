@@ -37,4 +37,10 @@ void VerifierNomEnDouble(const EditeurDInventaire& e, const QString& premier, co
 // A name of blanks greys "Valider", keeps the editor open and changes nothing.
 void VerifierNomVide(const EditeurDInventaire& e, const QString& nom);
 
+// The record 7 of the editor's table, of link kind `dest`, tagged 'Balles' and
+// 'Cartes': renamed, 'Balles' removed and 'Dés' added, whose link row the
+// database refuses, then "Valider". The failure is shown; after "Fermer" the file
+// holds the new name and the two tags it had, nothing of the half-done rewrite.
+void VerifierReecritureEnEchec(const EditeurDInventaire& e, int dest);
+
 } // namespace Soutien

@@ -72,14 +72,14 @@ QString NouvelleCollectionOuverte(const QString& dossier, const QString& nom)
         NouvelleCollection->Button1->click();
     });
     Declencher(QStringLiteral("MenuItem2"));
-    if (FormPrincipal->FichierCollection != fichier)
+    if (BaseCollection->FichierCollection != fichier)
         qFatal("la collection de test n'a pas pu être créée");
     return fichier;
 }
 
 void FermerCollectionOuverte()
 {
-    if (!FormPrincipal->FichierCollection.isEmpty())
+    if (!BaseCollection->FichierCollection.isEmpty())
         Declencher(QStringLiteral("MenuItem38"));
 }
 
@@ -163,6 +163,27 @@ void ExecuterPrincipal(const QStringList& instructions)
     for (const QString& sql : instructions)
         BaseCollection->SQLite3Connection1->ExecuteDirect(sql);
     BaseCollection->SQLTransaction1->Commit();
+}
+
+TableIllisible::TableIllisible(const QString& table, qint64 depuisId) : m_table(table), m_depuisId(depuisId)
+{
+    QStringList sql = {QStringLiteral("ALTER TABLE %1 RENAME TO %1_cachee").arg(table)};
+    // A malformed JSON text fails the read when that row is reached.
+    if (depuisId > 0)
+        sql << QStringLiteral("CREATE VIEW %1 AS SELECT id, CASE WHEN id>=%2 THEN json('x') ELSE nom END AS nom "
+                              "FROM %1_cachee ORDER BY id")
+                   .arg(table)
+                   .arg(depuisId);
+    ExecuterPrincipal(sql);
+}
+
+TableIllisible::~TableIllisible()
+{
+    QStringList sql;
+    if (m_depuisId > 0)
+        sql << QStringLiteral("DROP VIEW %1").arg(m_table);
+    sql << QStringLiteral("ALTER TABLE %1_cachee RENAME TO %1").arg(m_table);
+    ExecuterPrincipal(sql);
 }
 
 namespace {

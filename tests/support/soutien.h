@@ -80,6 +80,21 @@ private:
     void (*m_signal)(int) = nullptr;
 };
 
+// A table of the open collection that cannot be read, from construction to
+// destruction: with `depuisId` 0 the table is away altogether; otherwise reading it
+// in id order gives the rows below `depuisId` and then fails.
+class TableIllisible {
+public:
+    TableIllisible(const QString& table, qint64 depuisId = 0);
+    ~TableIllisible();
+    TableIllisible(const TableIllisible&) = delete;
+    TableIllisible& operator=(const TableIllisible&) = delete;
+
+private:
+    QString m_table;
+    qint64 m_depuisId;
+};
+
 // The last dialog recorded by the script.
 Scenario::AppelDialogue DernierDialogue();
 

@@ -1,4 +1,4 @@
-#include "exchange/rechercherauteur.h"
+#include "common/rechercherauteur.h"
 
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"

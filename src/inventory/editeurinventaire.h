@@ -18,9 +18,12 @@
 //   }
 //
 // Every showing starts from empty boxes (PreparerMode), then a new record gets
-// the next free id, or the record is loaded (CopierFiche) with its links. "Valider"
-// stores it through EnregistrerFiche (LierFiche binds every field but the id), then
-// rewrites the links of every grid as one group when any of them changed.
+// the next free id, or the record is loaded with its links: the columns both
+// tables hold here (name, purchase date and value, supplier, storage place,
+// borrower, description, picture), the editor's own through CopierFiche. "Valider"
+// stores it through EnregistrerFiche (the shared columns bound here, the editor's
+// own through LierFiche), then rewrites the links of every grid as one group when
+// any of them changed.
 #pragma once
 
 #include "common/fenetreedition.h"
@@ -56,6 +59,8 @@ public:
 
     BoiteImage* Image1 = nullptr;
     QLineEdit* Edit1 = nullptr;        // nom
+    QLineEdit* Edit4 = nullptr;        // date_achat
+    QLineEdit* Edit5 = nullptr;        // valeur_achat
     QPlainTextEdit* Memo1 = nullptr;   // description
     GrilleTexte* StringGrid1 = nullptr;   // tags
     QPushButton* BitBtn1 = nullptr;    // add a tag
@@ -75,9 +80,9 @@ protected:
     virtual qint64& IdFiche() = 0;
     // The list refreshed after a save (looked up then: the lists are created later).
     virtual FenetreListe* ListeDeLaFiche() const = 0;
-    // Copies the loaded record's columns into the boxes.
+    // Copies the loaded record's own columns into the boxes (the shared ones are copied already).
     virtual void CopierFiche(RequeteSql& q) = 0;
-    // Binds every field but the id for the save.
+    // Binds the record's own fields for the save (neither the id nor the shared ones).
     virtual void LierFiche(RequeteSql& q) = 0;
 
     void FormShow() override;
@@ -120,6 +125,8 @@ protected:
     void BrancherOubli(QPushButton* bouton, qint64& id);
     // The search-engine menu on the words of `mots`.
     void BrancherRecherche(QPushButton* bouton, QLineEdit* mots);
+    // The browser on the address typed in `adresse` (nothing when it is empty).
+    void BrancherVisite(QPushButton* bouton, QLineEdit* adresse);
     // The supplier's record, the storage place's note (when `rangement` names one),
     // and the borrower's record, read-only.
     void BrancherVisionneuses(QPushButton* fournisseur, QPushButton* infosRangement, QLineEdit* rangement,
@@ -132,6 +139,8 @@ protected:
 
 private:
     void Oublier(qint64& id);
+    void CopierCommun(RequeteSql& q);
+    void LierCommun(RequeteSql& q);
     void EnregistrerLiens();
 
     struct GrilleDeLiensFiche {

@@ -1,16 +1,21 @@
-#include "common/editeurinventaire.h"
+#include "inventory/editeurinventaire.h"
 
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
 #include "common/boiteimage.h"
 #include "common/boutons.h"
+#include "common/bureau.h"
 #include "common/fichierlie.h"
 #include "common/garde.h"
 #include "common/grille.h"
+#include "common/groupe.h"
 #include "common/moteurs.h"
 #include "common/outils.h"
 #include "common/saisie.h"
 #include "common/textememo.h"
+#include "reference/unit_editfournisseur.h"
+#include "reference/unit_editioncontact.h"
+#include "reference/unit_recherchesql.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -161,6 +166,14 @@ void EditeurInventaire::BrancherVisionneuses(QPushButton* fournisseur, QPushButt
     });
 }
 
+void EditeurInventaire::BrancherVisite(QPushButton* bouton, QLineEdit* adresse)
+{
+    Sur(bouton, &QPushButton::clicked, this, [adresse] {
+        if (!adresse->text().isEmpty())
+            OuvrirDansNavigateur(adresse->text());
+    });
+}
+
 // ---- columns
 
 QString EditeurInventaire::Drapeau(const QCheckBox* c)
@@ -173,6 +186,30 @@ void EditeurInventaire::ChargerDrapeaux(RequeteSql& q,
 {
     for (const auto& [colonne, c] : drapeaux)
         c->setChecked(q.ChampTexte(QString::fromUtf8(colonne)) == QLatin1String("1"));
+}
+
+// The columns of the same name and meaning in both tables.
+void EditeurInventaire::CopierCommun(RequeteSql& q)
+{
+    Edit1->setText(q.ChampTexte(QStringLiteral("nom")));
+    Edit4->setText(q.ChampTexte(QStringLiteral("date_achat")));
+    Edit5->setText(NormaliserDecimal(q.ChampTexte(QStringLiteral("valeur_achat"))));
+    IdFournisseur = q.ChampEntier(QStringLiteral("id_fournisseur"));
+    IdPret = q.ChampEntier(QStringLiteral("id_pret"));
+    IdRangement = q.ChampEntier(QStringLiteral("id_rangement"));
+    ChargerMemo(Memo1, q.ChampTexte(QStringLiteral("description")));
+    Image1->ChargerStockee(q.ChampBlob(QStringLiteral("visuel")));
+}
+
+void EditeurInventaire::LierCommun(RequeteSql& q)
+{
+    q.ParamTexte(QStringLiteral(":date_achat"), NonNul(Edit4->text()));
+    q.ParamTexte(QStringLiteral(":valeur_achat"), NonNul(Edit5->text()));
+    q.ParamEntier(QStringLiteral(":id_fournisseur"), IdFournisseur);
+    q.ParamEntier(QStringLiteral(":id_rangement"), IdRangement);
+    q.ParamEntier(QStringLiteral(":id_pret"), IdPret);
+    q.ParamTexte(QStringLiteral(":description"), TexteMemo(Memo1));
+    q.ParamBlob(QStringLiteral(":visuel"), Image1->Octets());
 }
 
 // ---- showing, loading, saving
@@ -190,7 +227,10 @@ void EditeurInventaire::FormShow()
         IdFiche() = CalculerProchainId(m_fiche.table);
         BaseCollection->SQLQuery1->Close();
     } else {
-        ChargerFiche(m_fiche.table, IdFiche(), [this](RequeteSql& q) { CopierFiche(q); });
+        ChargerFiche(m_fiche.table, IdFiche(), [this](RequeteSql& q) {
+            CopierCommun(q);
+            CopierFiche(q);
+        });
         for (const GrilleDeLiensFiche& g : std::as_const(m_grilles))
             ChargerLiens(g.grille, g.sql, IdFiche());
     }
@@ -252,16 +292,23 @@ void EditeurInventaire::Button1Click()
         accept();
         return;
     }
-    EnregistrerFiche(m_fiche, IdFiche(), Edit1, Button1, ListeDeLaFiche(), [this](RequeteSql& q) { LierFiche(q); },
+    EnregistrerFiche(m_fiche, IdFiche(), Edit1, Button1, ListeDeLaFiche(),
+                     [this](RequeteSql& q) {
+                         LierCommun(q);
+                         LierFiche(q);
+                     },
                      [this] { EnregistrerLiens(); });
 }
 
-// One flag covers every grid: a change of any rewrites every link set, as one group.
+// One flag covers every grid: a change of any rewrites every link set, as one
+// group. A failure part-way leaves the rows that were there.
 void EditeurInventaire::EnregistrerLiens()
 {
     if (!LiensModifies)
         return;
-    for (const GrilleDeLiensFiche& g : std::as_const(m_grilles))
-        EcrireLiens(g.grille, g.sql, IdFiche());
-    BaseCollection->SQLTransaction1->Commit();
+    BaseCollection->SQLQuery1->Close();
+    EcrireEnGroupe([this] {
+        for (const GrilleDeLiensFiche& g : std::as_const(m_grilles))
+            EcrireLiens(g.grille, g.sql, IdFiche());
+    });
 }

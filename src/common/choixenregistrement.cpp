@@ -1,0 +1,3 @@
+#include "common/choixenregistrement.h"
+
+ChoixEnregistrement* ChoixReferences = nullptr;
