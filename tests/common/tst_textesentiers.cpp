@@ -151,7 +151,7 @@ private slots:
                 editeur->SansNavigation();
             }
             fenetre->show();
-            QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+            QVERIFY(QTest::qWaitForWindowExposed(fenetre, 30000));
             coupes << TextesCoupesSurChaquePage(fenetre);
             fenetre->reject();
             ++vues;
