@@ -61,8 +61,8 @@ Mesure Mesurer(const std::function<void()>& f)
 
 
 // The floor of the export: the same rows read in this process, every column as
-// text but the picture, which is Base64-encoded with the MD5 of that text taken
-// (when pictures are exported), all of it written, then as many more bytes as
+// text but the picture, which is read, Base64-encoded and its MD5 taken only when
+// pictures are exported, all of it written, then as many more bytes as
 // the program's file holds beyond it.
 double PlancherExport(sqlite3* db, bool images, const QString& sortie, qint64 octetsFichier)
 {
@@ -92,9 +92,12 @@ double PlancherExport(sqlite3* db, bool images, const QString& sortie, qint64 oc
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int c = 0; c < colonnes; ++c) {
                     if (c == visuel) {
+                        // Without pictures, the picture is not read at all.
+                        if (!images)
+                            continue;
                         const void* blob = sqlite3_column_blob(st, c);
                         const int n = sqlite3_column_bytes(st, c);
-                        if (!images || n == 0)
+                        if (n == 0)
                             continue;
                         const QByteArray base64 =
                             QByteArray::fromRawData(static_cast<const char*>(blob), n).toBase64();
@@ -125,7 +128,7 @@ bool CreerCollectionVide(const QString& fichier)
     try {
         ConnexionSql c(QStringLiteral("banc-vide"));
         c.SetDatabaseName(fichier);
-        c.Open();
+        c.Open(ModeOuverture::Creation);
         c.ExecuteDirect(kCreationOmbredb);
         c.ExecuteDirect(QStringLiteral("INSERT INTO ombredb (nomdb, databaseversion) VALUES ('Vide', 8)"));
         for (const TableSchema& t : TablesSchema()) {

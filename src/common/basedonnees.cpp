@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -320,6 +321,19 @@ void RequeteSql::Next()
     m_surLigne = m_requete.next();
     if (!m_surLigne && m_requete.lastError().isValid())
         throw ErreurBase(texteErreur(m_requete.lastError()));
+}
+
+sqlite3_stmt* RequeteSql::InstructionMoteur() const
+{
+    if (!m_actif)
+        return nullptr;
+    const QSqlResult* r = m_requete.result();
+    if (!r)
+        return nullptr;
+    const QVariant h = r->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
 int RequeteSql::IndexChamp(const QString& nom) const

@@ -22,6 +22,7 @@ public:
 class RequeteSql;
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // How a file is opened: only an existing one (a missing file fails to open and
 // nothing is created at its path), or created when missing (a new collection, a
@@ -139,6 +140,11 @@ public:
     QVariant ChampIndex(int index) const { return m_requete.value(index); }
 
     QSqlQuery& Brut() { return m_requete; }
+    // The engine's own statement behind an open query, standing on the current row,
+    // for the readers that go through many rows without the driver's copy of each
+    // value (null when the query is not open on SQLite). Whoever steps it past the
+    // last row says so with MarquerFin().
+    sqlite3_stmt* InstructionMoteur() const;
 
 private:
     void Preparer();

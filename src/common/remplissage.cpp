@@ -10,18 +10,6 @@
 #include <sqlite3.h>
 
 namespace {
-// The statement of the SQLite driver, when the query runs on it.
-sqlite3_stmt* instructionSqlite(RequeteSql& q)
-{
-    const QSqlResult* r = q.Brut().result();
-    if (!r)
-        return nullptr;
-    const QVariant h = r->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(h.constData());
-}
-
 // Reads the rows straight from the SQLite statement, which stands on the query's
 // current row, and hands the grid each cell's UTF-8 bytes as SQLite gives them:
 // the driver's per-row copy of every value, and a conversion of every cell to
@@ -72,7 +60,7 @@ int RemplirGrilleDepuisRequete(GrilleTexte* grille, RequeteSql& q, const QString
     grille->BeginUpdate();
     grille->SetRowCount(1);
     try {
-        sqlite3_stmt* st = parLigne ? nullptr : instructionSqlite(q);
+        sqlite3_stmt* st = parLigne ? nullptr : q.InstructionMoteur();
         if (st && !q.Eof())
             n = remplirDirectement(grille->Modele(), q, st, index);
         while (!q.Eof()) {

@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <sqlite3.h>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -131,6 +132,35 @@ bool CaractereXml(char32_t c)
            || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// The code point of the UTF-8 sequence at `u` (of at most `n` bytes) and its
+// length; 0 when it is no well-formed sequence (truncated, overlong, a surrogate,
+// beyond U+10FFFF).
+int DecoderUtf8(const unsigned char* u, qsizetype n, char32_t* c)
+{
+    const unsigned char b = u[0];
+    int l;
+    char32_t min;
+    if (b >= 0xC2 && b <= 0xDF) {
+        l = 2, min = 0x80, *c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        l = 3, min = 0x800, *c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        l = 4, min = 0x10000, *c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (n < l)
+        return 0;
+    for (int k = 1; k < l; ++k) {
+        if ((u[k] & 0xC0) != 0x80)
+            return 0;
+        *c = (*c << 6) | (u[k] & 0x3F);
+    }
+    if (*c < min || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF))
+        return 0;
+    return l;
+}
+
 // The file's bytes, gathered in one buffer handed on whenever it fills.
 class EcrivainXML {
 public:
@@ -215,6 +245,69 @@ public:
         }
     }
 
+    // The same for a value that is already UTF-8 (as SQLite keeps text), with every
+    // "</" taken out as NettoyerXML does: the bytes are those Texte() would write
+    // for the value as the driver decodes it. Text that is not valid UTF-8, or that
+    // the engine would decode otherwise, is not written, and false is returned: its
+    // decoding is left to the driver.
+    bool TexteUtf8(const char* texte, qsizetype n)
+    {
+        const auto* const u = reinterpret_cast<const unsigned char*>(texte);
+        for (qsizetype i = 0; i < n;) {
+            if (u[i] < 0x80) {
+                ++i;
+                continue;
+            }
+            char32_t c = 0;
+            const int l = DecoderUtf8(u + i, n - i, &c);
+            // SQLite itself reads U+FFFE and U+FFFF as U+FFFD: such text goes the driver's way.
+            if (l == 0 || c == 0xFFFE || c == 0xFFFF)
+                return false;
+            i += l;
+        }
+        qsizetype i = 0;
+        while (i < n) {
+            const qsizetype finTranche = std::min<qsizetype>(n, i + kTranche);
+            if (m_tampon.size() + (finTranche - i + 4) * kOctetsParUnite > kTamponExportXML)
+                Vider();
+            const qsizetype debut = m_tampon.size();
+            m_tampon.resize(debut + (finTranche - i + 4) * kOctetsParUnite);
+            char* o = m_tampon.data() + debut;
+            // A sequence begun in the slice is finished in it (hence the room for 4 more bytes).
+            while (i < finTranche) {
+                const unsigned char b = u[i];
+                if (b >= 0x80) {
+                    char32_t c = 0;
+                    const int l = DecoderUtf8(u + i, n - i, &c);
+                    if (CaractereXml(c)) {
+                        std::memcpy(o, u + i, std::size_t(l));
+                        o += l;
+                    }
+                    i += l;
+                    continue;
+                }
+                ++i;
+                switch (b) {
+                case '&': o = Copier(o, "&amp;"); break;
+                case '<':
+                    if (i < n && u[i] == '/')
+                        ++i;   // "</" is taken out
+                    else
+                        o = Copier(o, "&lt;");
+                    break;
+                case '>': o = Copier(o, "&gt;"); break;
+                case '\r': o = Copier(o, "&#xD;"); break;
+                case '\n': o = Copier(o, "&#xA;"); break;
+                default:
+                    if (b >= 0x20 || b == '\t')
+                        *o++ = char(b);
+                }
+            }
+            m_tampon.resize(o - m_tampon.data());
+        }
+        return true;
+    }
+
     void Vider()
     {
         if (!m_tampon.isEmpty())
@@ -246,24 +339,17 @@ const QByteArray& SommePlaceholder()
     return somme;
 }
 
-// The picture pair of one record. A picture that cannot be encoded is reported
-// with the failure's own text; one that cannot be read is left out silently. In
-// both cases the record goes into the file without it.
-void EcrireImage(EcrivainXML& sortie, const QSqlQuery& q, int colonne)
+// The picture pair of one record, from the picture's bytes. A picture that cannot
+// be encoded is reported with the failure's own text and the record goes into the
+// file without it.
+void EcrireImage(EcrivainXML& sortie, QByteArrayView octets)
 {
-    QByteArray octets;
-    try {
-        octets = q.value(colonne).toByteArray();
-    } catch (...) {
-        return;
-    }
     if (octets.isEmpty())
         return;
     QByteArray base64;
     QByteArray somme;
     try {
-        base64 = octets.toBase64();
-        octets = QByteArray();
+        base64 = QByteArray::fromRawData(octets.data(), octets.size()).toBase64();
         somme = QCryptographicHash::hash(base64, QCryptographicHash::Md5).toHex();
     } catch (const std::exception& e) {
         MessageSimple(QString::fromUtf8(e.what()));
@@ -277,6 +363,98 @@ void EcrireImage(EcrivainXML& sortie, const QSqlQuery& q, int colonne)
     sortie.Brut(somme);
     sortie.Brut("</image_checksum>\r\n");
 }
+
+// The rows of an open query as the export reads them: straight from SQLite's
+// statement when there is one (the driver would copy every value of every row,
+// the picture included when it is not exported, and turn all text into UTF-16),
+// else through the driver. Values read the same either way.
+class LignesExport {
+public:
+    explicit LignesExport(RequeteSql* q) : m_q(q), m_st(q->InstructionMoteur()) {}
+
+    bool Fin() const { return m_st ? m_fin : m_q->Eof(); }
+    void Suivante()
+    {
+        if (!m_st) {
+            m_q->Next();
+            return;
+        }
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return;
+        m_fin = true;
+        m_q->MarquerFin();
+        if (rc != SQLITE_DONE)
+            throw ErreurBase(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_st))));
+    }
+
+    // A field's value as the driver gives it.
+    QVariant Valeur(int i) const
+    {
+        if (!m_st)
+            return m_q->Brut().value(i);
+        switch (sqlite3_column_type(m_st, i)) {
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i));
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(m_st, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_st, i);
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        default:
+            return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(m_st, i)),
+                           sqlite3_column_bytes16(m_st, i) / qsizetype(sizeof(QChar)));
+        }
+    }
+
+    // A field written without decoding it where SQLite's own bytes serve: text as
+    // UTF-8, whole numbers, nothing for NULL. False when the value needs the
+    // driver's decoding (nothing is written then).
+    bool EcrireDirectement(EcrivainXML& sortie, int i) const
+    {
+        if (!m_st)
+            return false;
+        switch (sqlite3_column_type(m_st, i)) {
+        case SQLITE_TEXT:
+            return sortie.TexteUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
+                                    sqlite3_column_bytes(m_st, i));
+        case SQLITE_INTEGER:
+            sortie.Brut(QByteArray::number(qlonglong(sqlite3_column_int64(m_st, i))));
+            return true;
+        case SQLITE_NULL:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The picture's bytes; nothing when it cannot be read (the record goes without it).
+    void Image(EcrivainXML& sortie, int i) const
+    {
+        if (m_st) {
+            if (sqlite3_column_type(m_st, i) == SQLITE_NULL)
+                return;
+            const void* octets = sqlite3_column_blob(m_st, i);
+            const int n = sqlite3_column_bytes(m_st, i);
+            if (octets)
+                EcrireImage(sortie, QByteArrayView(static_cast<const char*>(octets), n));
+            return;
+        }
+        QByteArray octets;
+        try {
+            octets = m_q->Brut().value(i).toByteArray();
+        } catch (...) {
+            return;
+        }
+        EcrireImage(sortie, octets);
+    }
+
+private:
+    RequeteSql* m_q;
+    sqlite3_stmt* m_st;
+    bool m_fin = false;
+};
 
 void EcrireSection(EcrivainXML& sortie, RequeteSql* q, const Section& s, const OptionsExportXML& options)
 {
@@ -312,27 +490,29 @@ void EcrireSection(EcrivainXML& sortie, RequeteSql* q, const Section& s, const O
     const int visuel = options.images ? q->IndexChamp(QStringLiteral("visuel")) : -1;
     const QByteArray ouverture = "    <" + enregistrement + " id=\"";
     const QByteArray fermeture = "    </" + enregistrement + ">\r\n";
-    const QSqlQuery& requete = q->Brut();
+    LignesExport lignes(q);
 
     sortie.Brut("  <");
     sortie.Brut(section);
     sortie.Brut(">\r\n");
-    for (qint64 n = 1; !q->Eof(); ++n) {
+    for (qint64 n = 1; !lignes.Fin(); ++n) {
         sortie.Brut(ouverture);
         sortie.Brut(QByteArray::number(n));
         sortie.Brut("\">\r\n");
         for (const Colonne& c : colonnes) {
-            QString valeur = NettoyerXML(requete.value(c.index).toString());
-            if (c.chemin)
-                valeur = CheminExporte(valeur, options.dossierCollection);
             sortie.Brut(c.ouverture);
-            sortie.Texte(valeur);
+            if (c.chemin || !lignes.EcrireDirectement(sortie, c.index)) {
+                QString valeur = NettoyerXML(lignes.Valeur(c.index).toString());
+                if (c.chemin)
+                    valeur = CheminExporte(valeur, options.dossierCollection);
+                sortie.Texte(valeur);
+            }
             sortie.Brut(c.fermeture);
         }
         if (visuel >= 0)
-            EcrireImage(sortie, requete, visuel);
+            lignes.Image(sortie, visuel);
         sortie.Brut(fermeture);
-        q->Next();
+        lignes.Suivante();
     }
     sortie.Brut("  </");
     sortie.Brut(section);

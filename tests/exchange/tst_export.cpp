@@ -641,6 +641,60 @@ private slots:
         QCOMPARE(NettoyerXML(valeur), attendu);
     }
 
+    // Stored text as it is found in old or damaged collections: each value goes
+    // into the file as the database driver decodes it (SQLite's own reading of bad
+    // UTF-8), with "</" taken out, the XML escapes, and the characters XML cannot
+    // carry left out, whichever way the export reads it.
+    void texteStockeCommeLeLitLePilote_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::newRow("accents et emoji") << QByteArray("Th\xC3\xA9\xC3\xA2tre \xF0\x9F\x8E\xA9");
+        QTest::newRow("fermetures") << QByteArray("<</a</</b<");
+        QTest::newRow("séparateurs") << QByteArray("a\r\nb\tc\x01d\x7F&<>");
+        QTest::newRow("contrôles C1 et NUL") << QByteArray("x\xC2\x80y\x00z", 7);
+        QTest::newRow("non-caractères") << QByteArray("\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD");
+        QTest::newRow("surrogat encodé") << QByteArray("a\xED\xA0\x80" "b\xED\xBF\xBF" "c");
+        QTest::newRow("trop long") << QByteArray("a\xC0\x80" "b\xE0\x80\xAF" "c\xF0\x80\x80\xAF");
+        QTest::newRow("continuation seule") << QByteArray("a\x80\xBF" "b");
+        QTest::newRow("séquence coupée") << QByteArray("a\xE2\x82");
+        QTest::newRow("coupée avant ASCII") << QByteArray("\xE2\x82<b\xC3");
+        QTest::newRow("au-delà de U+10FFFF") << QByteArray("\xF4\x90\x80\x80\xF8\x88\x80\x80\x80");
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9 \xE0 la cr\xE8" "me");
+        QTest::newRow("long mêlé") << QByteArray("\xC3\xA9</\xFF").repeated(5000);
+    }
+    void texteStockeCommeLeLitLePilote()
+    {
+        QFETCH(QByteArray, octets);
+        ExecuterPrincipal({QStringLiteral("DELETE FROM materiels"), QStringLiteral("DELETE FROM medias"),
+                           QStringLiteral("DELETE FROM routines"),
+                           QStringLiteral("INSERT INTO materiels (id,nom,description) VALUES (1,'m',CAST(X'%1' AS TEXT))")
+                               .arg(QString::fromLatin1(octets.toHex()))});
+        const QString decode = LireValeur(m_fichier, QStringLiteral("SELECT description FROM materiels")).toString();
+        QByteArray attendu = "<description>";
+        for (const char32_t c : QString(decode).remove(QStringLiteral("</")).toUcs4()) {
+            switch (c) {
+            case U'&': attendu += "&amp;"; break;
+            case U'<': attendu += "&lt;"; break;
+            case U'>': attendu += "&gt;"; break;
+            case U'\r': attendu += "&#xD;"; break;
+            case U'\n': attendu += "&#xA;"; break;
+            default:
+                if (c == U'\t' || c == U'\n' || c == U'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+                    || c >= 0x10000)
+                    attendu += QString::fromUcs4(&c, 1).toUtf8();
+            }
+        }
+        attendu += "</description>";
+
+        const QString fichier = chemin(QStringLiteral("pilote.xml"));
+        exporter(fichier, true, false, false, false);
+        const QByteArray lu = contenu(fichier);
+        const qsizetype debut = lu.indexOf("<description>");
+        const qsizetype fin = lu.indexOf("</description>", debut);
+        QVERIFY(debut >= 0 && fin > debut);
+        ComparerOctets(lu.mid(debut, fin + 14 - debut), attendu);
+    }
+
     void cheminsExportes_data()
     {
         QTest::addColumn<QString>("stocke");
