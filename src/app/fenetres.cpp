@@ -60,9 +60,15 @@
 #include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionroutines.h"
 
-void CreerFenetres()
+#include <QEvent>
+#include <QTimer>
+
+void CreerFenetrePrincipale() { FormPrincipal = new TFormPrincipal; }
+
+void CreerAutresFenetres()
 {
-    FormPrincipal = new TFormPrincipal;                 // 1
+    if (NouvelleCollection)
+        return;
     NouvelleCollection = new TNouvelleCollection;       // 2
     AssistantRangement = new TAssistantRangement;       // 3
     GestionRangements = new TGestionRangements;         // 4
@@ -122,3 +128,39 @@ void CreerFenetres()
     Gestionmoteursderecherche = new TGestionmoteursderecherche; // 58
     Editionmoteurderecherche = new TEditionmoteurderecherche; // 59
 }
+
+void CreerFenetres()
+{
+    CreerFenetrePrincipale();   // 1
+    CreerAutresFenetres();
+}
+
+namespace {
+// Waits for the main window's first paint, then has the other windows made as
+// soon as the event loop is free again.
+class ApresPremierDessin : public QObject {
+public:
+    explicit ApresPremierDessin(QWidget* principale) : QObject(principale)
+    {
+        principale->installEventFilter(this);
+        // A main window that is never drawn (kept hidden by the desktop) does not
+        // hold the other windows back for long.
+        QTimer::singleShot(1000, this, [this] { Creer(); });
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { Creer(); });
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void Creer()
+    {
+        CreerAutresFenetres();
+        deleteLater();
+    }
+};
+} // namespace
+
+void CreerAutresFenetresApresDessin(QWidget* principale) { new ApresPremierDessin(principale); }

@@ -11,7 +11,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(TitreApplication());
     Application app(argc, argv);
     QApplication::setWindowIcon(QIcon(ImageEnregistree(QStringLiteral("icone"))));
-    CreerFenetres();
+    CreerFenetrePrincipale();
     FormPrincipal->show();
+    CreerAutresFenetresApresDessin(FormPrincipal);
     return app.exec();
 }
