@@ -4,6 +4,7 @@
 #include "common/basedonnees.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -79,11 +80,26 @@ void noterErreur(const QSqlError& e, int* code, QString* texte)
         *texte = e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
+// The check reads the file in the order of its trees: on a large file just
+// rewritten, no longer in the system's memory, that is a walk all over the disk.
+// One sequential read first brings the file into the system's cache, which is
+// many times faster; a file too large for the memory only loses that read.
+void lireALAvance(const QString& fichier)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray tampon(1 << 20, Qt::Uninitialized);
+    while (f.read(tampon.data(), tampon.size()) > 0) {
+    }
+}
+
 // The first line of what "PRAGMA quick_check" says, empty for "ok". Damage that
 // the VACUUM copies as it is (a record that breaks its table's rules) is found
 // only here.
-QString verifier(QSqlDatabase& db)
+QString verifier(QSqlDatabase& db, const QString& fichier)
 {
+    lireALAvance(fichier);
     QSqlQuery q(db);
     QString resultat;
     if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
@@ -127,7 +143,7 @@ bool VacuumFichier(const QString& fichier, int* code, QString* texte, QString* d
             if (code)
                 *code = codeVacuum;
             if (dommage && !FichierEndommage(codeVacuum))
-                *dommage = verifier(db);
+                *dommage = verifier(db, fichier);
             db.close();
         } else {
             noterErreur(db.lastError(), code, texte);
