@@ -18,6 +18,7 @@
 #include "common/rechercherauteur.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -64,13 +67,19 @@ QString NormaliserDuree(const QString& texte)
 }
 
 
-QByteArray DecoderImageBase64(const QString& texte)
+QByteArray DecoderImageBase64(const QString& texte) { return DecoderImageBase64Utf8(texte.toUtf8()); }
+
+QByteArray DecoderImageBase64Utf8(const QByteArray& texte)
 {
+    // Outside the alphabet: line breaks and blanks of a file edited by hand, and
+    // any character beyond ASCII (none of whose UTF-8 bytes belongs to the alphabet).
+    const auto horsAlphabet = [](char c) { return !EstBase64(QLatin1Char(c)); };
     QByteArray utiles;
-    utiles.reserve(texte.size());
-    for (const QChar c : texte) {
-        if (EstBase64(c))
-            utiles.append(char(c.unicode()));
+    if (std::any_of(texte.cbegin(), texte.cend(), horsAlphabet)) {
+        utiles.reserve(texte.size());
+        std::remove_copy_if(texte.cbegin(), texte.cend(), std::back_inserter(utiles), horsAlphabet);
+    } else {
+        utiles = texte;
     }
     const auto r = QByteArray::fromBase64Encoding(utiles, QByteArray::AbortOnBase64DecodingErrors);
     if (!r)
@@ -150,12 +159,14 @@ QByteArray ImageDuRecord(EnCours& imp, const NoeudXML& record)
     const QString checksum = LireNoeud(record, QStringLiteral("image_checksum"));
     if (image.isEmpty() || checksum.isEmpty())
         return imp.remplacement;
-    if (SommeControleImage(image) != checksum) {
+    // The text's UTF-8 bytes serve both the checksum and the decoding.
+    const QByteArray octets = image.toUtf8();
+    if (QLatin1StringView(QCryptographicHash::hash(octets, QCryptographicHash::Md5).toHex()) != checksum) {
         imp.journal(QStringLiteral("L'image contenue dans le fichier est invalide"));
         return imp.remplacement;
     }
     try {
-        return DecoderImageBase64(image);
+        return DecoderImageBase64Utf8(octets);
     } catch (const std::exception& e) {
         MessageSimple(QString::fromUtf8(e.what()));
         return imp.remplacement;
