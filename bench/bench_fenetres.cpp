@@ -20,20 +20,6 @@
 #include <malloc.h>
 
 namespace {
-// Shows a window as the menu would (its show event fills it) and paints it.
-void montrer(QWidget* w)
-{
-    w->show();
-    QApplication::processEvents();
-    w->repaint();
-}
-
-void cacher(QWidget* w)
-{
-    w->hide();
-    QApplication::processEvents();
-}
-
 const QString kDocuments = QStringLiteral(
     "SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,medias.isImport as isImport from medias "
     "LEFT OUTER JOIN auteurs ON medias.id_auteur=auteurs.id ORDER By nom LIMIT 100000");
@@ -61,8 +47,8 @@ int main(int argc, char** argv)
     const long avantFenetres = Banc::RssKo();
     for (FenetreListe* w : {static_cast<FenetreListe*>(Gestioncontacts), static_cast<FenetreListe*>(Inventairemedias)}) {
         w->TexteRecherche = QStringLiteral("aucun enregistrement ne contient ce texte");
-        montrer(w);
-        cacher(w);
+        Banc::Montrer(w);
+        Banc::Cacher(w);
         w->TexteRecherche.clear();
     }
     malloc_trim(0);
@@ -70,16 +56,16 @@ int main(int argc, char** argv)
     long contactsAffiches = 0, contactsFermes = 0, documentsAffiches = 0, documentsFermes = 0;
     int nContacts = 0, nDocuments = 0;
     Gestioncontacts->TexteRecherche.clear();
-    montrer(Gestioncontacts);
+    Banc::Montrer(Gestioncontacts);
     contactsAffiches = Banc::RssKo() - repos;
     nContacts = Gestioncontacts->StringGrid1->RowCount() - 1;
-    cacher(Gestioncontacts);
+    Banc::Cacher(Gestioncontacts);
     contactsFermes = Banc::RssKo() - repos;
     Inventairemedias->TexteRecherche.clear();
-    montrer(Inventairemedias);
+    Banc::Montrer(Inventairemedias);
     documentsAffiches = Banc::RssKo() - repos;
     nDocuments = Inventairemedias->StringGrid1->RowCount() - 1;
-    cacher(Inventairemedias);
+    Banc::Cacher(Inventairemedias);
     documentsFermes = Banc::RssKo() - repos;
 
     std::printf("Fenêtres affichées et peintes, médiane de %d passages alternés.\n", repetitions);
@@ -94,20 +80,20 @@ int main(int argc, char** argv)
         Banc::Ligne(nom, n, r, 1.3);
     };
     const auto liste = [&](FenetreListe* w) {
-        montrer(w);
+        Banc::Montrer(w);
         n = w->StringGrid1->RowCount() - 1;
     };
 
     Gestioncontacts->TexteRecherche.clear();
     operation("liste des contacts", QStringLiteral("SELECT id,nom from contacts ORDER By nom"),
-              [&] { liste(Gestioncontacts); }, [] { cacher(Gestioncontacts); });
+              [&] { liste(Gestioncontacts); }, [] { Banc::Cacher(Gestioncontacts); });
     Gestioncontacts->TexteRecherche = QStringLiteral("Contact 12");
     operation("recherche dans les contacts",
               QStringLiteral("SELECT id,nom from contacts WHERE nom LIKE '%Contact 12%' ORDER By nom"),
-              [&] { liste(Gestioncontacts); }, [] { cacher(Gestioncontacts); });
+              [&] { liste(Gestioncontacts); }, [] { Banc::Cacher(Gestioncontacts); });
     Gestioncontacts->TexteRecherche.clear();
     operation("inventaire des documents (4 colonnes)", kDocuments, [&] { liste(Inventairemedias); },
-              [] { cacher(Inventairemedias); });
+              [] { Banc::Cacher(Inventairemedias); });
 
     recherchesql->RequeteTout = QStringLiteral("SELECT id, nom FROM materiels");
     recherchesql->RequeteRecherche = QStringLiteral("SELECT id, nom FROM materiels WHERE nom LIKE :recherche");

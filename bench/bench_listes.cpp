@@ -1,9 +1,11 @@
 // The equipment and documentation lists, the CSV import and the mass import on a
-// generated collection, each timed beside the sqlite3 command-line tool doing the
-// same database work on the same file: a list's fill against its SELECT, an
-// import against the same INSERT + COMMIT loop. Runs are interleaved and each
-// figure is the median.
-//   ombrelis_bench_listes FILE [REPETITIONS [listes|imports]]   (FILE from ombrelis_generer FILE 100000)
+// generated collection. Each list is opened as from the menu (its show fills it)
+// and painted, timed beside the in-process floor (the statements it sent,
+// replayed in this process, every column read) and the sqlite3 command-line tool
+// running them on the same file; each import beside the tool running the same
+// INSERT + COMMIT loop. Runs are interleaved and each figure is the median.
+//   ombrelis_bench_listes FILE [REPETITIONS [listes|imports]]   (FILE from ombrelis_generer;
+//   the lists and imports work on a copy of it)
 #include "mesures.h"
 #include "programme.h"
 
@@ -31,14 +33,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -53,23 +52,28 @@ double chrono(const std::function<void()>& f)
     });
 }
 
-void outilSqlite3(const QString& fichier, const QByteArray& script)
+void ecrire(const QString& fichier, const QByteArray& contenu)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("sqlite3"), {fichier});
-    p.write(script);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        qFatal("sqlite3 a échoué : %s", p.readAllStandardError().constData());
+    QFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size())
+        qFatal("écriture impossible : %s", qPrintable(fichier));
+}
+
+// The tool running the script file `script` on `fichier`: its time in ms. A tool
+// missing or failing leaves no figure to compare with: the bench stops.
+double outil(const QString& fichier, const QString& script)
+{
+    const double ms = Banc::OutilSqlite3Script(fichier, script);
+    if (ms < 0)
+        qFatal("sqlite3 a échoué sur %s", qPrintable(script));
+    return ms;
 }
 
 // The same INSERT as the imports, one statement (and so one commit) per record.
 QByteArray bouclesInsertion(const QStringList& noms, const QString& dossier)
 {
     const QByteArray photo = "X'" + OctetsImage(QStringLiteral("nophoto")).toHex() + "'";
-    QByteArray script;
+    QByteArray script = ".bail on\n";
     for (const QString& nom : noms) {
         QString n = nom;
         n.replace(u'\'', QStringLiteral("''"));
@@ -82,13 +86,6 @@ QByteArray bouclesInsertion(const QStringList& noms, const QString& dossier)
     return script;
 }
 
-// The medians of one operation, ours and the tool's.
-struct Mesure {
-    const char* nom;
-    int lignes = 0;
-    double ombrelis = 0, reference = 0;
-};
-
 void copier(const QString& de, const QString& vers)
 {
     if (!QFile::copy(de, vers))
@@ -100,13 +97,12 @@ int main(int argc, char** argv)
 {
     Banc::SansEcran();
     Application app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ombrelis_bench_listes FICHIER [REPETITIONS]\n");
+    QString source;
+    int repetitions = 0;
+    if (!Banc::Arguments(argc, argv, "ombrelis_bench_listes FICHIER [REPETITIONS [listes|imports]]", source,
+                         repetitions, 5))
         return 2;
-    }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const QString source = QString::fromLocal8Bit(argv[1]);
-    const int repetitions = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
     const QString partie = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const bool avecListes = partie != QLatin1String("imports");
     const bool avecImports = partie != QLatin1String("listes");
@@ -114,54 +110,58 @@ int main(int argc, char** argv)
     const QString listes = tmp.filePath(QStringLiteral("listes.omb"));
     copier(source, listes);
     // Every record in every list: flags set, lent, stored, valued.
-    outilSqlite3(listes, "UPDATE materiels SET isConsommable='1', isAcommander='1', isHS='1', isMaintenance='1', "
-                    "id_pret=1+id%200, valeur_achat='19,99';\n"
-                    "UPDATE medias SET id_pret=1+id%200, id_rangement=1+id%200, valeur_achat='9.5';\n");
+    const QString remplissage = tmp.filePath(QStringLiteral("remplissage.sql"));
+    ecrire(remplissage, ".bail on\n"
+                        "UPDATE materiels SET isConsommable='1', isAcommander='1', isHS='1', isMaintenance='1', "
+                        "id_pret=1+id%200, valeur_achat='19,99';\n"
+                        "UPDATE medias SET id_pret=1+id%200, id_rangement=1+id%200, valeur_achat='9.5';\n");
+    outil(listes, remplissage);
 
     Banc::DemarrerSur(listes);
     Scenario::Activer();
 
-    std::vector<Mesure> mesures;
     bool ok = true;
-    const auto afficher = [&](const Mesure& m, double limite) {
-        const double t = m.ombrelis, s = m.reference;
-        std::printf("%-44s %8d %12.1f %12.1f %8.2f\n", m.nom, m.lignes, t, s, t / s);
-        ok = ok && t <= limite * s;
-    };
-    std::printf("%-44s %8s %12s %12s %8s\n", "opération", "lignes", "Ombrelis (ms)", "sqlite3 (ms)", "rapport");
+    std::printf("Listes ouvertes et peintes, imports ; médiane de %d passages alternés.\n", repetitions);
+    Banc::EnTete();
 
     struct Liste {
         const char* nom;
         ListeFiltree* fenetre;
-        QString select;
     };
     Visualisationdocspartype->ComboBox1->setCurrentIndex(0);
     const QList<Liste> liste = {
-        {"visualisation par rangement", VisualisationMateriel, QStringLiteral("SELECT id,nom,designation,id_rangement from materiels ORDER By nom")},
-        {"consommables", Visualisationconsommables, QStringLiteral("SELECT id,nom,designation,quantite,valeur_achat from materiels WHERE IsConsommable='1' ORDER By nom")},
-        {"matériels à commander", VisualisationAcommander, QStringLiteral("SELECT id,nom,designation,isConsommable,quantite from materiels WHERE IsACommander='1' ORDER By nom")},
-        {"matériels prêtés", Visualisationmaterielspretes, QStringLiteral("SELECT id,nom,designation,id_pret from materiels WHERE id_pret>0  ORDER By nom")},
-        {"matériels sans routine (10 000 au plus)", Visualisationmaterielsansroutine, QStringLiteral("SELECT id,nom,designation,id_rangement FROM materiels WHERE id NOT IN (SELECT id_materiel FROM lnk_materiels WHERE id_materiel IS NOT NULL) ORDER By nom LIMIT 10000")},
-        {"matériels hors service", Visualisationmaterielhs, QStringLiteral("SELECT id,nom,designation,id_rangement FROM materiels WHERE isHS='1' ORDER By nom")},
-        {"matériels en maintenance", Visualisationmaterielmaintenance, QStringLiteral("SELECT id,nom,designation,id_rangement FROM materiels WHERE isMaintenance='1' ORDER By nom")},
-        {"documentations prêtées", Visualisationdocspretes, QStringLiteral("SELECT medias.id as id,medias.nom as nom,auteurs.nom as nom_auteur,contacts.nom as nom_pret from medias LEFT OUTER JOIN auteurs ON auteurs.id=medias.id_auteur LEFT OUTER JOIN contacts ON contacts.id=medias.id_pret WHERE medias.id_pret>0 ORDER By medias.nom")},
-        {"liste globale des documents", Visualisationglobaledocs, QStringLiteral("SELECT medias.id as id,medias.nom as nom,auteurs.nom as nom_auteur,rangement.nom as nom_rangement,rangement.description as description from medias LEFT OUTER JOIN auteurs ON auteurs.id=medias.id_auteur LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement ORDER By medias.nom")},
-        {"documents par type (livres)", Visualisationdocspartype, QStringLiteral("SELECT medias.id as id,medias.nom as nom,auteurs.nom as nom_auteur,rangement.nom as nom_rangement,rangement.description as description from medias LEFT OUTER JOIN auteurs ON auteurs.id=medias.id_auteur LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement WHERE medias.isLivre='1' ORDER By medias.nom")},
-        {"inventaire comptable du matériel", Inventairecomptable, QStringLiteral("SELECT id,nom,designation,valeur_achat from materiels ORDER By nom")},
-        {"inventaire comptable des documents", Inventairecomptabledocs, QStringLiteral("SELECT medias.id as id,medias.nom as nom,medias.valeur_achat as valeur_achat,auteurs.nom as nom_auteur,rangement.nom as nom_rangement from medias LEFT OUTER JOIN auteurs ON auteurs.id=medias.id_auteur LEFT OUTER JOIN rangement ON rangement.id=medias.id_rangement ORDER By medias.nom")},
+        {"visualisation par rangement", VisualisationMateriel},
+        {"consommables", Visualisationconsommables},
+        {"matériels à commander", VisualisationAcommander},
+        {"matériels prêtés", Visualisationmaterielspretes},
+        {"matériels sans routine (10 000 au plus)", Visualisationmaterielsansroutine},
+        {"matériels hors service", Visualisationmaterielhs},
+        {"matériels en maintenance", Visualisationmaterielmaintenance},
+        {"documentations prêtées", Visualisationdocspretes},
+        {"liste globale des documents", Visualisationglobaledocs},
+        {"documents par type (livres)", Visualisationdocspartype},
+        {"inventaire comptable du matériel", Inventairecomptable},
+        {"inventaire comptable des documents", Inventairecomptabledocs},
     };
-    for (const Liste& l : avecListes ? liste : QList<Liste>()) {
-        const std::vector<double> t = Banc::Alterner(repetitions, {
-            [&] { return chrono([&] { l.fenetre->RemplirGrille(); }); },
-            [&] { return chrono([&] { outilSqlite3(listes, l.select.toUtf8() + ";\n"); }); },
-        });
-        const Mesure m{l.nom, l.fenetre->StringGrid1->RowCount() - 1, t[0], t[1]};
-        afficher(m, 1.5);
+    if (avecListes) {
+        Banc::Plancher plancher;
+        if (!plancher.Ouvrir(listes))
+            return 2;
+        const QString script = tmp.filePath(QStringLiteral("envoyees.sql"));
+        for (const Liste& l : liste) {
+            long n = 0;
+            const Banc::Resultat r = Banc::ComparerEnvoyees(plancher, listes, script, [&] {
+                Banc::Montrer(l.fenetre);
+                n = l.fenetre->StringGrid1->RowCount() - 1;
+            }, repetitions, [&] { Banc::Cacher(l.fenetre); });
+            Banc::Ligne(l.nom, n, r, 1.5);
+            ok = ok && r.programme <= 1.5 * r.plancher;
+        }
     }
     BaseCollection->SQLite3Connection1->Close();
 
-    // Imports: 10,000 records into a collection of 100,000, each run on a fresh
-    // copy of the generated file, ours and the INSERT + COMMIT loop in turn.
+    // Imports: 10,000 records into the generated collection, ours and the tool's
+    // INSERT + COMMIT loop in turn.
     const int n = 10000;
     QStringList titres;
     QByteArray csv;
@@ -171,23 +171,25 @@ int main(int argc, char** argv)
                    .arg(1 + i % 20).arg(i).arg(tmp.path() + u'/').toUtf8();
     }
     const QString fichierCSV = tmp.filePath(QStringLiteral("import.csv"));
-    {
-        QFile f(fichierCSV);
-        f.open(QIODevice::WriteOnly);
-        f.write(csv);
-    }
+    ecrire(fichierCSV, csv);
     const QString dossierMasse = tmp.filePath(QStringLiteral("masse"));
     QDir().mkpath(dossierMasse);
     QStringList titresMasse;
     for (int i = 1; i <= n; ++i) {
-        QFile f(QDir(dossierMasse).filePath(QStringLiteral("Auteur %1 - Masse %2.pdf").arg(1 + i % 20).arg(i)));
-        f.open(QIODevice::WriteOnly);
+        ecrire(QDir(dossierMasse).filePath(QStringLiteral("Auteur %1 - Masse %2.pdf").arg(1 + i % 20).arg(i)), {});
         titresMasse << QStringLiteral("Masse %1").arg(i);
     }
+    const QString boucleCSV = tmp.filePath(QStringLiteral("boucle_csv.sql"));
+    const QString boucleMasse = tmp.filePath(QStringLiteral("boucle_masse.sql"));
+    if (avecImports) {
+        ecrire(boucleCSV, bouclesInsertion(titres, QString()));
+        ecrire(boucleMasse, bouclesInsertion(titresMasse, QString()));
+    }
 
-    // Each run starts from the same 100,000 records: what a run created is deleted
+    // Each run starts from the same records: what a run created is deleted
     // before the next one (outside the timing).
-    const QByteArray remise = "DELETE FROM medias WHERE iSimport=1; DELETE FROM auteurs WHERE id>200;\n";
+    const QString remise = tmp.filePath(QStringLiteral("remise.sql"));
+    ecrire(remise, ".bail on\nDELETE FROM medias WHERE iSimport=1; DELETE FROM auteurs WHERE id>200;\n");
     const auto ouvrir = [&] {
         BaseCollection->FichierCollection = listes;
         ConnecterFichier(listes);
@@ -202,7 +204,12 @@ int main(int argc, char** argv)
         if (nb < n)
             qFatal("%s : %lld enregistrements créés sur %d", quoi, nb, n);
         BaseCollection->SQLite3Connection1->Close();
-        outilSqlite3(listes, remise);
+        outil(listes, remise);
+    };
+    const auto boucle = [&](const QString& script) {
+        const double d = outil(listes, script);
+        outil(listes, remise);
+        return d;
     };
 
     // Each side in turn: our CSV import, the tool's loop, our mass import, the tool's loop.
@@ -215,11 +222,7 @@ int main(int argc, char** argv)
             fermer("import CSV");
             return d;
         },
-        [&] {
-            const double d = chrono([&] { outilSqlite3(listes, bouclesInsertion(titres, QString())); });
-            outilSqlite3(listes, remise);
-            return d;
-        },
+        [&] { return boucle(boucleCSV); },
         [&] {
             ouvrir();
             Importdemasse->Edit1->setText(dossierMasse);
@@ -227,20 +230,18 @@ int main(int argc, char** argv)
             fermer("import de masse");
             return d;
         },
-        [&] {
-            const double d = chrono([&] { outilSqlite3(listes, bouclesInsertion(titresMasse, QString())); });
-            outilSqlite3(listes, remise);
-            return d;
-        },
+        [&] { return boucle(boucleMasse); },
     });
-    const Mesure csvImport{"import CSV de 10 000 documents", n, t[0], t[1]};
-    const Mesure masse{"import de masse de 10 000 fichiers", n, t[2], t[3]};
     if (avecImports) {
-        afficher(csvImport, 1.2);
-        afficher(masse, 1.2);
+        const Banc::Resultat csvImport{t[0], 0, t[1]};
+        const Banc::Resultat masse{t[2], 0, t[3]};
+        Banc::LigneEcriture("import CSV de 10 000 documents", n, csvImport, 1.2);
+        Banc::LigneEcriture("import de masse de 10 000 fichiers", n, masse, 1.2);
+        ok = ok && csvImport.programme <= 1.2 * csvImport.outil && masse.programme <= 1.2 * masse.outil;
     }
 
-    std::printf(ok ? "Les listes restent sous 1,5 fois et les imports sous 1,2 fois le temps de sqlite3.\n"
+    std::printf(ok ? "Les listes restent sous 1,5 fois leur plancher et les imports sous 1,2 fois le temps de "
+                     "sqlite3.\n"
                    : "Au moins une opération dépasse sa limite.\n");
     return 0;
 }

@@ -63,6 +63,22 @@ inline bool Demarrer(int argc, char** argv, const char* usage, int parDefaut, QS
     return true;
 }
 
+// Shows a window as the menu would (its show event fills it) and paints it, with
+// what the show left to the event loop.
+inline void Montrer(QWidget* w)
+{
+    w->show();
+    QApplication::processEvents();
+    w->repaint();
+}
+
+// Closes a window as "Fermer" would, with what that left to the event loop.
+inline void Cacher(QWidget* w)
+{
+    w->hide();
+    QApplication::processEvents();
+}
+
 // The first column of the first row of `sql`, on the program's shared query.
 inline qint64 Entier(const QString& sql)
 {
