@@ -2,7 +2,10 @@
 // the user sees it: the contact list, its search, the documentation inventory and
 // the record picker narrowing 100,000 candidates, each timed beside the
 // in-process floor and the sqlite3 tool running the same statement on the same
-// file; then the memory the large lists hold while shown and after they close.
+// file; then the memory the large lists take at their first show in a fresh
+// program (as the user meets it, nothing handed back to the system first), and
+// the memory they hold while shown and after they close, above the idle program
+// with the allocator's free pages handed back (malloc_trim).
 //   ombrelis_bench_fenetres FILE [REPETITIONS] [FILTRE]
 // FILTRE keeps only the operations whose name holds it (for profiling one window).
 #include "mesures.h"
@@ -15,11 +18,71 @@
 #include "reference/unit_gestioncontacts.h"
 #include "reference/unit_recherchesql.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <cstdio>
 #include <malloc.h>
 
 namespace {
+// Set to a large list's name, this program only shows that list once on FILE
+// and prints the resident memory the show took (kB) and its rows.
+const char* const kPremierAffichage = "OMBRELIS_BANC_PREMIER_AFFICHAGE";
+
+FenetreListe* grandeListe(const QString& nom)
+{
+    for (FenetreListe* w : {static_cast<FenetreListe*>(Gestioncontacts), static_cast<FenetreListe*>(Inventairemedias)})
+        if (w->objectName() == nom)
+            return w;
+    return nullptr;
+}
+
+// The first show of a large list in a program started for it alone.
+int premierAffichage(const QString& fichier, const QString& nom)
+{
+    Banc::DemarrerSur(fichier);
+    FormPrincipal->show();
+    QApplication::processEvents();
+    FenetreListe* w = grandeListe(nom);
+    if (!w)
+        return 2;
+    w->TexteRecherche.clear();
+    const long avant = Banc::RssKo();
+    Banc::Montrer(w);
+    const long apres = Banc::RssKo();
+    std::printf("%ld %d\n", apres - avant, w->StringGrid1->RowCount() - 1);
+    return 0;
+}
+
+struct Premier {
+    long ko = 0;
+    int lignes = -1;   // -1: the run failed
+};
+
+// Runs this program again on `fichier` for the first show of the list `nom`.
+Premier mesurerPremierAffichage(const QString& fichier, const QString& nom)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kPremierAffichage), nom);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {fichier});
+    Premier r;
+    if (!p.waitForStarted(-1) || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit
+        || p.exitCode() != 0)
+        return r;
+    const QList<QByteArray> lignes = p.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> champs = lignes.last().split(' ');
+    bool ok = champs.size() == 2;
+    const long ko = ok ? champs[0].toLong(&ok) : 0;
+    const int n = ok ? champs[1].toInt(&ok) : 0;
+    if (ok)
+        r = {ko, n};
+    return r;
+}
+
 const QString kDocuments = QStringLiteral(
     "SELECT medias.id as id ,medias.nom as nom, auteurs.nom as nom_auteur,medias.isImport as isImport from medias "
     "LEFT OUTER JOIN auteurs ON medias.id_auteur=auteurs.id ORDER By nom LIMIT 100000");
@@ -29,6 +92,9 @@ int main(int argc, char** argv)
 {
     Banc::SansEcran();
     Application app(argc, argv);
+    const QString premier = qEnvironmentVariable(kPremierAffichage);
+    if (!premier.isEmpty())
+        return argc > 1 ? premierAffichage(QString::fromLocal8Bit(argv[1]), premier) : 2;
     QString fichier;
     int repetitions = 0;
     Banc::Plancher plancher;
@@ -39,8 +105,13 @@ int main(int argc, char** argv)
     FormPrincipal->show();
     QApplication::processEvents();
 
-    // Memory first, on a program that has not yet shown a large list. Each window
-    // is shown once empty (a search that finds nothing) so that what a window
+    // The first show of each large list, each in a program of its own.
+    const Premier premierContacts = mesurerPremierAffichage(fichier, Gestioncontacts->objectName());
+    const Premier premierDocuments = mesurerPremierAffichage(fichier, Inventairemedias->objectName());
+
+    // Then memory in this program, which has not yet shown a large list, with the
+    // allocator's free pages handed back before each figure. Each window is shown
+    // once empty (a search that finds nothing) so that what a window
     // keeps for its whole run (its polish, its fonts, its drawing buffer) is in
     // the idle figure and the rows alone are measured.
     malloc_trim(0);
@@ -114,8 +185,17 @@ int main(int argc, char** argv)
               [&] { selecteur(recherchesql->RequeteTout, false); });
     recherchesql->hide();
 
-    std::printf("\nMémoire au-dessus du programme au repos (collection ouverte, listes montrées vides une fois,"
-                " ce qui a pris %+.1f Mo) :\n",
+    std::printf("\nMémoire prise par le premier affichage, dans un programme démarré pour lui (rien de rendu au"
+                " système avant la mesure) :\n");
+    for (const auto& [nom, p] : {std::pair{"liste des contacts", premierContacts},
+                                 std::pair{"inventaire des documents", premierDocuments}}) {
+        if (p.lignes < 0)
+            std::printf("%-44s %s\n", nom, "échec de la mesure");
+        else
+            std::printf("%-44s %+10.1f Mo  (%d lignes)\n", nom, p.ko / 1024.0, p.lignes);
+    }
+    std::printf("\nAprès malloc_trim, mémoire au-dessus du programme au repos (collection ouverte, listes montrées"
+                " vides une fois, ce qui a pris %+.1f Mo) :\n",
                 (repos - avantFenetres) / 1024.0);
     std::printf("liste des contacts : %d lignes, inventaire des documents : %d lignes\n", nContacts, nDocuments);
     Banc::Memoire("liste des contacts affichée", contactsAffiches, 25);
