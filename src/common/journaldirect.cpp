@@ -5,7 +5,12 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 
-JournalEnDirect::JournalEnDirect(QPlainTextEdit* memo) : m_memo(memo), m_ecrit(Scenario::Millisecondes()) {}
+JournalEnDirect::JournalEnDirect(QPlainTextEdit* memo) : m_memo(memo), m_ecrit(Scenario::Millisecondes())
+{
+    // Nobody undoes a log: its history would only hold a copy of every line, a
+    // fifth more memory on an import of hundreds of thousands of records.
+    m_memo->setUndoRedoEnabled(false);
+}
 
 JournalEnDirect::~JournalEnDirect() { Verser(); }
 

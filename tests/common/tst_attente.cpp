@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QTemporaryDir>
@@ -356,6 +357,8 @@ private slots:
         });
         Scenario::Horloge({});
         QVERIFY(lignesALaFin >= kLignes);
+        // The log keeps its lines, not a history of them.
+        QCOMPARE(memo->document()->availableUndoSteps(), 0);
         QVERIFY2(peintures.size() >= 2, "the log was not redrawn while the import ran");
         // Drawn before the import ended, then with more lines each time.
         QVERIFY(peintures.front().lignes < lignesALaFin);
