@@ -198,10 +198,14 @@ int main(int argc, char** argv)
                 " vides une fois, ce qui a pris %+.1f Mo) :\n",
                 (repos - avantFenetres) / 1024.0);
     std::printf("liste des contacts : %d lignes, inventaire des documents : %d lignes\n", nContacts, nDocuments);
+    // A closed list may leave the pages its grid kept for the next list to show, up
+    // to their limit for the whole program, besides what the target allows.
+    const int gardees = int(ZoneMemoire::kPagesGardees >> 20);
     Banc::Memoire("liste des contacts affichée", contactsAffiches, 25);
-    Banc::Memoire("liste des contacts fermée", contactsFermes, 2);
+    Banc::Memoire("liste des contacts fermée", contactsFermes, 2 + gardees);
     Banc::Memoire("inventaire des documents affiché", documentsAffiches, 25);
-    Banc::Memoire("inventaire des documents fermé", documentsFermes, 2);
+    Banc::Memoire("inventaire des documents fermé", documentsFermes, 2 + gardees);
+    std::printf("(une liste fermée peut garder jusqu'à %d Mo de pages pour la liste suivante)\n", gardees);
     std::printf("(octets lus par le plancher : %zu)\n", plancher.Octets());
     return 0;
 }

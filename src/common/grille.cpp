@@ -93,7 +93,7 @@ namespace {
 // back to the system at once.
 class ReservePages {
 public:
-    static constexpr std::size_t kLimite = std::size_t(8) << 20;
+    static constexpr std::size_t kLimite = ZoneMemoire::kPagesGardees;
 
     static ReservePages& Instance()
     {

@@ -32,6 +32,10 @@ public:
     ZoneMemoire(ZoneMemoire&& autre) noexcept;
     ZoneMemoire& operator=(ZoneMemoire&& autre) noexcept;
 
+    // At most this many bytes of the pages of released blocks are kept, for the whole
+    // program, for the next block to start from (a list shown again finds them mapped).
+    static constexpr std::size_t kPagesGardees = std::size_t(8) << 20;
+
     void* Donnees() const { return m_p; }
     std::size_t Capacite() const { return m_capacite; }
     // At least `octets` bytes, keeping the content (grows geometrically).
