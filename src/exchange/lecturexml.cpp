@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QHash>
-#include <QStringDecoder>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -272,7 +271,10 @@ bool XMLDansLesLimites(const QByteArray& o, int profondeurMax, int attributsMax)
     return bornes.Lire(o.constData(), o.size());
 }
 
-NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours)
+namespace {
+
+// The general reader: QXmlStreamReader behind the byte scan.
+NoeudXML ParcourirXMLGeneral(QIODevice& source, const ParcoursXML& parcours)
 {
     SourceBornee bornee(&source);
     QXmlStreamReader lecteur(&bornee);
@@ -346,6 +348,8 @@ NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours)
     return racine;
 }
 
+} // namespace
+
 NoeudXML LireDocumentXMLGeneral(const QByteArray& octets)
 {
     QBuffer tampon;
@@ -359,7 +363,7 @@ NoeudXML LireDocumentXMLGeneral(const QByteArray& octets)
         return !instruction;
     };
     parcours.record = [&](const NoeudXML& record) { racine.enfants.last().enfants.append(record); };
-    NoeudXML lue = ParcourirXML(tampon, parcours);
+    NoeudXML lue = ParcourirXMLGeneral(tampon, parcours);
     lue.enfants = std::move(racine.enfants);
     return lue;
 }
@@ -368,25 +372,97 @@ NoeudXML LireDocumentXMLGeneral(const QByteArray& octets)
 
 namespace {
 
+// The longest start or end tag the fast reader holds (beyond it the general
+// reader decides), so that an unclosed quote never makes it hold the file.
+constexpr qsizetype kBaliseMax = 1 << 20;
+
+// How many of the `n` bytes at `u` are whole characters that may stand in an
+// XML document (valid UTF-8, no control character but tab and line ends, neither
+// U+FFFE nor U+FFFF); a character cut by the end of the bytes is left for later.
+// -1 when a byte may not stand there.
+qsizetype CaracteresPermis(const unsigned char* u, qsizetype n)
+{
+    constexpr quint64 kHaut = 0x8080808080808080ULL;
+    constexpr quint64 kEspace = 0x2020202020202020ULL;
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight plain ASCII bytes at a time: neither a high bit nor a byte below
+        // the space (a borrow may flag a byte wrongly; it is then looked at alone).
+        while (i + 8 <= n) {
+            quint64 x;
+            std::memcpy(&x, u + i, 8);
+            if ((x & kHaut) || ((x - kEspace) & ~x & kHaut))
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const unsigned c = u[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return -1;
+            ++i;
+            continue;
+        }
+        int longueur;
+        unsigned bas = 0x80, haut = 0xBF;   // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            longueur = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            longueur = 3;
+            if (c == 0xE0)
+                bas = 0xA0;
+            else if (c == 0xED)
+                haut = 0x9F;   // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            longueur = 4;
+            if (c == 0xF0)
+                bas = 0x90;
+            else if (c == 0xF4)
+                haut = 0x8F;   // nothing beyond U+10FFFF
+        } else {
+            return -1;
+        }
+        for (int k = 1; k < longueur && i + k < n; ++k) {
+            const unsigned s = u[i + k];
+            if (k == 1 ? (s < bas || s > haut) : (s < 0x80 || s > 0xBF))
+                return -1;
+        }
+        if (i + longueur > n)
+            break;
+        if (c == 0xEF && u[i + 1] == 0xBF && (u[i + 2] & 0xFE) == 0xBE)
+            return -1;
+        i += longueur;
+    }
+    return i;
+}
+
 // Reads the plain form that the export writes (UTF-8, elements, attributes,
 // text, comments, CDATA, the five predefined entities and character references)
-// straight from the bytes: markup is ASCII, and only the texts of fields are
-// turned into strings. Anything else, and anything not well formed, is handed
-// over to the general parser, which then decides.
+// straight from the bytes, handing the records on as the general reader does:
+// markup is ASCII, and only the texts of the fields wanted are turned into
+// strings. The source is read in blocks; the bytes already read are dropped at
+// each new block, so that nothing is held but the markup or the piece of text
+// being read and the record being built. Anything else, and anything not well
+// formed, makes it stop with false, and the general parser then decides.
 class LecteurSimple {
 public:
-    explicit LecteurSimple(const QByteArray& octets) : m_d(octets.constData()), m_n(octets.size()) {}
+    LecteurSimple(QIODevice& source, const ParcoursXML& parcours, qsizetype bloc)
+        : m_source(source), m_parcours(parcours), m_bloc(std::max<qsizetype>(bloc, 1))
+    {
+    }
 
     bool Lire(NoeudXML& racine)
     {
-        if (!CaracteresPermis())
-            return false;
+        Assurer(3);
         if (Suit("\xEF\xBB\xBF"))
             m_i += 3;
         if (!Declaration())
             return false;
         bool racineVue = false;
-        while (m_i < m_n) {
+        for (;;) {
+            if (m_i >= m_n && !Remplir())
+                break;
             if (m_d[m_i] != '<') {
                 // Outside the root only blanks may stand.
                 if (m_profondeur == 0) {
@@ -399,11 +475,14 @@ public:
                     return false;
                 continue;
             }
+            Assurer(9);
             ++m_i;
             if (Suit("!--")) {
+                m_i += 3;
                 if (!Commentaire())
                     return false;
             } else if (Suit("![CDATA[")) {
+                m_i += 8;
                 if (m_profondeur == 0 || !Cdata())
                     return false;
             } else if (m_i < m_n && (m_d[m_i] == '!' || m_d[m_i] == '?')) {
@@ -420,7 +499,7 @@ public:
                     return false;
             }
         }
-        return racineVue && m_profondeur == 0;
+        return m_lisible && racineVue && m_profondeur == 0;
     }
 
 private:
@@ -428,33 +507,60 @@ private:
     static bool DebutNom(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
     static bool SuiteNom(char c) { return DebutNom(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-    // Every character may stand in an XML document: valid UTF-8, no control
-    // character but tab and line ends, neither U+FFFE nor U+FFFF. One pass over
-    // the bytes, decoding a slice at a time into the same small buffer.
-    bool CaracteresPermis() const
+    // The next block of the source after the bytes from the current one on (those
+    // before it are read and dropped); false at the end of the source, or when it
+    // cannot be read, goes beyond the bounds or holds a byte that may not stand in
+    // XML. A block with such a fault is not read at all: the general reader,
+    // reading the source again in smaller blocks, refuses it from a place no
+    // earlier, having handed on all that this one has.
+    bool Remplir()
     {
-        for (qsizetype i = 0; i < m_n; ++i) {
-            const auto c = static_cast<unsigned char>(m_d[i]);
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                return false;
-            if (c == 0xEF && i + 2 < m_n && static_cast<unsigned char>(m_d[i + 1]) == 0xBF
-                && (static_cast<unsigned char>(m_d[i + 2]) & 0xFE) == 0xBE)
-                return false;
+        if (m_i > 0) {
+            std::memmove(m_tampon.data(), m_tampon.constData() + m_i, size_t(m_brut - m_i));
+            m_n -= m_i;
+            m_brut -= m_i;
+            m_i = 0;
         }
-        constexpr qsizetype kTranche = 1 << 16;
-        QVarLengthArray<QChar, kTranche> tampon(kTranche);
-        for (qsizetype i = 0; i < m_n;) {
-            // Slices end before a character's first byte, never inside it.
-            qsizetype fin = std::min(i + kTranche, m_n);
-            while (fin < m_n && fin > i && (static_cast<unsigned char>(m_d[fin]) & 0xC0) == 0x80)
-                --fin;
-            if (fin == i)
+        const qsizetype avant = m_n;
+        while (m_n == avant) {
+            if (m_fin)
                 return false;
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            utf8.appendToBuffer(tampon.data(), QByteArrayView(m_d + i, fin - i));
-            if (utf8.hasError())
+            if (m_tampon.size() < m_brut + m_bloc)
+                m_tampon.resize(m_brut + m_bloc);
+            m_d = m_tampon.constData();
+            const qint64 lus = m_source.read(m_tampon.data() + m_brut, m_bloc);
+            if (lus <= 0) {
+                // An error, or a character cut by the end of the file.
+                m_fin = true;
+                if (lus < 0 || m_brut > m_n)
+                    m_lisible = false;
                 return false;
-            i = fin;
+            }
+            // The bounds are checked block by block, as the general reader checks
+            // them, so that it reads a file beyond them no further than that one would.
+            if (!m_bornes.Lire(m_tampon.constData() + m_brut, lus)) {
+                m_fin = true;
+                m_lisible = false;
+                return false;
+            }
+            m_brut += lus;
+            const qsizetype permis =
+                CaracteresPermis(reinterpret_cast<const unsigned char*>(m_d) + m_n, m_brut - m_n);
+            if (permis < 0) {
+                m_fin = true;
+                m_lisible = false;
+                return false;
+            }
+            m_n += permis;
+        }
+        return true;
+    }
+    // At least `n` bytes from the current one on, unless the source ends first.
+    bool Assurer(qsizetype n)
+    {
+        while (m_n - m_i < n) {
+            if (!Remplir())
+                return false;
         }
         return true;
     }
@@ -474,6 +580,7 @@ private:
     {
         static const char* const formes[] = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                                              "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version=\"1.0\"?>"};
+        Assurer(40);
         if (!Suit("<?"))
             return true;
         for (const char* f : formes) {
@@ -483,6 +590,29 @@ private:
             }
         }
         return false;
+    }
+
+    // A tag from the current byte (after "<" or "</") to its ">" in the buffer,
+    // a ">" inside a quoted value left aside.
+    bool GarantirBalise()
+    {
+        qsizetype vu = 0;
+        char guillemet = 0;
+        for (;;) {
+            for (; m_i + vu < m_n; ++vu) {
+                const char c = m_d[m_i + vu];
+                if (guillemet) {
+                    if (c == guillemet)
+                        guillemet = 0;
+                } else if (c == '"' || c == '\'') {
+                    guillemet = c;
+                } else if (c == '>') {
+                    return true;
+                }
+            }
+            if (vu > kBaliseMax || !Remplir())
+                return false;
+        }
     }
 
     // A name: ASCII letters, digits, '_', '-' and '.'; any other name goes to the general parser.
@@ -499,7 +629,8 @@ private:
         return true;
     }
 
-    // A reference after '&': appends what it stands for to `sortie` (when given).
+    // A reference after '&', read from the bytes in the buffer: appends what it
+    // stands for to `sortie` (when given).
     bool Reference(QString* sortie)
     {
         static const struct {
@@ -547,87 +678,225 @@ private:
             sortie->append(QString::fromUcs4(&code, 1));
         return true;
     }
+    // The most bytes a reference takes after its '&': "#x" with seven digits and ';', and a margin.
+    static constexpr qsizetype kReferenceMax = 12;
 
-    // The bytes from `debut` to `fin` into `sortie`, line ends made LF as XML reads them.
-    static void AjouterLignes(QString* sortie, const char* debut, const char* fin)
+    // The bytes from `debut` to `fin` (whole characters) into `sortie`.
+    static void Ajouter(QString* sortie, const char* debut, const char* fin)
     {
-        if (!sortie)
+        if (!sortie || fin == debut)
             return;
-        for (const char* p = debut; p < fin; ++p) {
-            if (*p != '\r')
-                continue;
-            sortie->append(QString::fromUtf8(debut, p - debut));
-            sortie->append(u'\n');
-            if (p + 1 < fin && p[1] == '\n')
-                ++p;
-            debut = p + 1;
-        }
-        if (fin > debut)
+        if (sortie->isEmpty())
+            *sortie = QString::fromUtf8(debut, fin - debut);
+        else
             sortie->append(QString::fromUtf8(debut, fin - debut));
     }
 
-    QString* Sortie() { return m_profondeur > kNiveauChamp ? &m_ouverts[kNiveauChamp]->texte : nullptr; }
+    // Where the text being read goes: the field being read of a record wanted.
+    QString* Sortie() { return m_voulue && m_profondeur > kNiveauChamp ? &m_record.enfants.last().texte : nullptr; }
 
+    // A text up to the next markup (or the end of the file, which the caller
+    // then sees), line ends made LF as XML reads them, references replaced.
     bool Texte()
     {
         QString* sortie = Sortie();
-        qsizetype debut = m_i;
-        while (m_i < m_n && m_d[m_i] != '<') {
-            const char c = m_d[m_i];
-            if (c == '&') {
-                AjouterLignes(sortie, m_d + debut, m_d + m_i);
-                ++m_i;
-                if (!Reference(sortie))
-                    return false;
-                debut = m_i;
-                continue;
+        int crochets = 0;   // the ']' just before, as written: "]]>" may not stand in a text
+        for (;;) {
+            if (m_i >= m_n && !Remplir())
+                return true;
+            const char* d = m_d;
+            const char* p = d + m_i;
+            const char* chevron = static_cast<const char*>(std::memchr(p, '<', size_t(m_n - m_i)));
+            const char* fin = chevron ? chevron : d + m_n;
+            const auto n = size_t(fin - p);
+            // Most texts hold nothing that needs a look: taken whole.
+            if (!std::memchr(p, '&', n) && !std::memchr(p, ']', n) && !(sortie && std::memchr(p, '\r', n))
+                && !(crochets >= 2 && n > 0 && *p == '>')) {
+                Ajouter(sortie, p, fin);
+                m_i = fin - d;
+                if (n > 0)
+                    crochets = 0;
+            } else {
+                const char* debut = p;
+                bool suite = false;   // a reference or a line end that may go on past the bytes in the buffer
+                while (p < fin) {
+                    const char c = *p;
+                    if (c == ']') {
+                        ++crochets;
+                        ++p;
+                        continue;
+                    }
+                    if (c == '>' && crochets >= 2)
+                        return false;
+                    crochets = 0;
+                    if (c == '&') {
+                        if (!chevron && d + m_n - p <= kReferenceMax) {
+                            suite = true;
+                            break;
+                        }
+                        Ajouter(sortie, debut, p);
+                        m_i = p + 1 - d;
+                        if (!Reference(sortie))
+                            return false;
+                        p = debut = d + m_i;
+                        continue;
+                    }
+                    if (c == '\r' && sortie) {
+                        if (!chevron && p + 1 == fin) {
+                            suite = true;
+                            break;
+                        }
+                        Ajouter(sortie, debut, p);
+                        sortie->append(u'\n');
+                        ++p;
+                        if (p < fin && *p == '\n')
+                            ++p;
+                        debut = p;
+                        continue;
+                    }
+                    ++p;
+                }
+                Ajouter(sortie, debut, p);
+                m_i = p - d;
+                if (suite) {
+                    // The bytes after it are read first, as far as the file goes.
+                    Assurer(kReferenceMax + 1);
+                    if (m_d[m_i] == '&') {
+                        ++m_i;
+                        if (!Reference(sortie))
+                            return false;
+                    } else {
+                        sortie->append(u'\n');
+                        ++m_i;
+                        if (m_i < m_n && m_d[m_i] == '\n')
+                            ++m_i;
+                    }
+                }
             }
-            if (c == '>' && m_i - 2 >= debut && m_d[m_i - 1] == ']' && m_d[m_i - 2] == ']')
-                return false;
-            ++m_i;
+            if (m_i < m_n && m_d[m_i] == '<')
+                return true;
         }
-        AjouterLignes(sortie, m_d + debut, m_d + m_i);
-        return true;
     }
 
+    // After "<!--": up to its end, the first "--" closing it.
     bool Commentaire()
     {
-        m_i += 3;
-        for (; m_i + 1 < m_n; ++m_i) {
-            if (m_d[m_i] == '-' && m_d[m_i + 1] == '-') {
-                if (m_i + 2 >= m_n || m_d[m_i + 2] != '>')
+        for (;;) {
+            if (m_i >= m_n && !Remplir())
+                return false;
+            const void* tiret = std::memchr(m_d + m_i, '-', size_t(m_n - m_i));
+            if (!tiret) {
+                m_i = m_n;
+                continue;
+            }
+            m_i = static_cast<const char*>(tiret) - m_d;
+            if (!Assurer(2))
+                return false;
+            if (m_d[m_i + 1] == '-') {
+                if (!Assurer(3) || m_d[m_i + 2] != '>')
                     return false;
                 m_i += 3;
                 return true;
             }
+            ++m_i;
         }
-        return false;
     }
 
+    // After "<![CDATA[": its text, line ends made LF, up to "]]>".
     bool Cdata()
     {
-        m_i += 8;
-        const qsizetype debut = m_i;
-        for (; m_i + 2 < m_n; ++m_i) {
-            if (m_d[m_i] == ']' && m_d[m_i + 1] == ']' && m_d[m_i + 2] == '>') {
-                AjouterLignes(Sortie(), m_d + debut, m_d + m_i);
+        QString* sortie = Sortie();
+        for (;;) {
+            if (m_i >= m_n && !Remplir())
+                return false;
+            const char* debut = m_d + m_i;
+            const char* fin = m_d + m_n;
+            const char* p = debut;
+            while (p < fin && *p != ']' && *p != '\r')
+                ++p;
+            Ajouter(sortie, debut, p);
+            m_i = p - m_d;
+            if (p == fin)
+                continue;
+            if (*p == '\r') {
+                if (!Assurer(2))
+                    return false;
+                if (sortie)
+                    sortie->append(u'\n');
+                m_i += m_d[m_i + 1] == '\n' ? 2 : 1;
+                continue;
+            }
+            if (!Assurer(3))
+                return false;
+            if (m_d[m_i + 1] == ']' && m_d[m_i + 2] == '>') {
                 m_i += 3;
                 return true;
             }
+            if (sortie)
+                sortie->append(u']');
+            ++m_i;
         }
-        return false;
+    }
+
+    NoeudXML Noeud(QByteArrayView nom)
+    {
+        const auto& n = m_noms(nom);
+        return NoeudXML{n.first, n.second, {}, {}};
+    }
+
+    // What the general reader hands on at an element's start and end.
+    void Ouvrir(int profondeur, QByteArrayView nom, NoeudXML& racine)
+    {
+        switch (profondeur) {
+        case 1: {
+            const auto& n = m_noms(nom);
+            racine.nom = n.first;
+            racine.cle = n.second;
+            if (m_parcours.racine)
+                m_parcours.racine(racine);
+            break;
+        }
+        case 2:
+            m_voulue = m_parcours.section && m_parcours.section(Noeud(nom), false);
+            break;
+        case kNiveauChamp:
+            if (m_voulue)
+                m_record = Noeud(nom);
+            break;
+        case kNiveauChamp + 1:
+            if (m_voulue)
+                m_record.enfants.append(Noeud(nom));
+            break;
+        default:
+            break;
+        }
+    }
+    void Fermer(int profondeur)
+    {
+        if (!m_voulue)
+            return;
+        if (profondeur == kNiveauChamp) {
+            m_parcours.record(m_record);
+            m_record = {};
+        } else if (profondeur == 2) {
+            m_voulue = false;
+            if (m_parcours.finSection)
+                m_parcours.finSection();
+        }
     }
 
     bool BaliseFermante()
     {
         QByteArrayView nom;
-        if (m_pile.isEmpty() || !Nom(nom) || nom != m_pile.last())
+        if (!GarantirBalise() || m_ouverts.isEmpty() || !Nom(nom)
+            || nom != QByteArrayView(m_noms_ouverts).sliced(m_ouverts.last()))
             return false;
         Blancs();
         if (m_i >= m_n || m_d[m_i] != '>')
             return false;
         ++m_i;
-        m_pile.removeLast();
+        Fermer(m_profondeur);
+        m_noms_ouverts.truncate(m_ouverts.takeLast());
         --m_profondeur;
         return true;
     }
@@ -635,7 +904,7 @@ private:
     bool BaliseOuvrante(NoeudXML& racine)
     {
         QByteArrayView nom;
-        if (!Nom(nom))
+        if (!GarantirBalise() || !Nom(nom))
             return false;
         QVarLengthArray<QByteArrayView, kAttributsMaxXML> attributs;
         for (;;) {
@@ -681,47 +950,141 @@ private:
         const int profondeur = m_profondeur + 1;
         if (profondeur > kProfondeurMaxXML)
             return false;
-        NoeudXML* noeud = nullptr;
-        if (profondeur <= kNiveauChamp + 1) {
-            const auto& n = m_noms(nom);
-            if (profondeur == 1) {
-                racine.nom = n.first;
-                racine.cle = n.second;
-                noeud = &racine;
-            } else {
-                NoeudXML& parent = *m_ouverts.at(profondeur - 2);
-                parent.enfants.append(NoeudXML{n.first, n.second, {}, {}});
-                noeud = &parent.enfants.last();
-            }
-        }
+        // The name is kept before anything is handed on: the buffer is not read again meanwhile.
         if (!vide) {
-            m_profondeur = profondeur;
-            m_pile.append(nom);
-            if (noeud) {
-                m_ouverts.resize(profondeur - 1);
-                m_ouverts.append(noeud);
-            }
+            m_ouverts.append(m_noms_ouverts.size());
+            m_noms_ouverts.append(nom.data(), nom.size());
         }
+        Ouvrir(profondeur, nom, racine);
+        if (vide)
+            Fermer(profondeur);
+        else
+            m_profondeur = profondeur;
         return true;
     }
 
-    const char* m_d;
-    qsizetype m_n;
-    qsizetype m_i = 0;
+    QIODevice& m_source;
+    const ParcoursXML& m_parcours;
+    const qsizetype m_bloc;
+    QByteArray m_tampon;      // bytes [0, m_brut) read, of which [0, m_n) are whole characters allowed in XML
+    const char* m_d = nullptr;
+    qsizetype m_n = 0;
+    qsizetype m_brut = 0;
+    qsizetype m_i = 0;        // the next byte to read
+    bool m_fin = false;       // nothing more to read from the source
+    bool m_lisible = true;    // false: the source failed, went beyond the bounds or held bytes that may not stand in XML
+    BornesXML m_bornes;
     int m_profondeur = 0;
-    QList<QByteArrayView> m_pile;
-    QList<NoeudXML*> m_ouverts;
+    QByteArray m_noms_ouverts;   // the names of the open elements, one after the other
+    QList<qsizetype> m_ouverts;  // where each begins in it
+    bool m_voulue = false;       // the children of the current section are wanted
+    NoeudXML m_record;
     Noms m_noms;
 };
 
 } // namespace
 
+bool ParcourirXMLSimple(QIODevice& source, const ParcoursXML& parcours, NoeudXML& racine, qsizetype bloc)
+{
+    NoeudXML lue;
+    if (!LecteurSimple(source, parcours, bloc).Lire(lue))
+        return false;
+    racine = std::move(lue);
+    return true;
+}
+
+NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours, bool* lueSimple)
+{
+    if (lueSimple)
+        *lueSimple = false;
+    if (!parcours.formeSimple || source.isSequential())
+        return ParcourirXMLGeneral(source, parcours);
+    const qint64 debut = source.pos();
+    // What the fast reader hands on is counted, with the sections' answers: when it
+    // stops, the general reader reads again from the start without handing on a
+    // second time what was handed on, and goes on from there.
+    qint64 appels = 0;
+    QList<bool> reponses;
+    ParcoursXML compte = parcours;
+    if (parcours.racine)
+        compte.racine = [&](const NoeudXML& n) {
+            ++appels;
+            parcours.racine(n);
+        };
+    if (parcours.section)
+        compte.section = [&](const NoeudXML& n, bool instruction) {
+            ++appels;
+            const bool voulue = parcours.section(n, instruction);
+            reponses.append(voulue);
+            return voulue;
+        };
+    if (parcours.record)
+        compte.record = [&](const NoeudXML& n) {
+            ++appels;
+            parcours.record(n);
+        };
+    if (parcours.finSection)
+        compte.finSection = [&] {
+            ++appels;
+            parcours.finSection();
+        };
+    NoeudXML racine;
+    if (ParcourirXMLSimple(source, compte, racine)) {
+        if (lueSimple)
+            *lueSimple = true;
+        return racine;
+    }
+    if (!source.seek(debut))
+        throw std::runtime_error(source.errorString().toStdString());
+    qsizetype reponse = 0;
+    const auto passer = [&] {
+        if (appels == 0)
+            return false;
+        --appels;
+        return true;
+    };
+    ParcoursXML suite = parcours;
+    if (parcours.racine)
+        suite.racine = [&](const NoeudXML& n) {
+            if (!passer())
+                parcours.racine(n);
+        };
+    if (parcours.section)
+        suite.section = [&](const NoeudXML& n, bool instruction) {
+            if (passer())
+                return reponse < reponses.size() && reponses.at(reponse++);
+            return parcours.section(n, instruction);
+        };
+    if (parcours.record)
+        suite.record = [&](const NoeudXML& n) {
+            if (!passer())
+                parcours.record(n);
+        };
+    if (parcours.finSection)
+        suite.finSection = [&] {
+            if (!passer())
+                parcours.finSection();
+        };
+    return ParcourirXMLGeneral(source, suite);
+}
+
 bool LireDocumentXMLSimple(const QByteArray& octets, NoeudXML& racine)
 {
-    NoeudXML lu;
-    if (!LecteurSimple(octets).Lire(lu))
+    QBuffer tampon;
+    tampon.setData(octets);
+    tampon.open(QIODevice::ReadOnly);
+    NoeudXML lue;
+    ParcoursXML parcours;
+    parcours.section = [&](const NoeudXML& enfant, bool) {
+        lue.enfants.append(enfant);
+        return true;
+    };
+    parcours.record = [&](const NoeudXML& record) { lue.enfants.last().enfants.append(record); };
+    NoeudXML seule;
+    if (!ParcourirXMLSimple(tampon, parcours, seule))
         return false;
-    racine = std::move(lu);
+    seule.enfants = std::move(lue.enfants);
+    racine = std::move(seule);
     return true;
 }
 

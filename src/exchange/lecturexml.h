@@ -98,17 +98,33 @@ NoeudXML LireDocumentXML(const QByteArray& octets);
 // last of them, at the end of the section. Returns the root (name and key only). Throws
 // std::runtime_error when the source cannot be read, is beyond the bounds or is
 // not well-formed XML; what was handed on before stays handed on.
+// The plain form the export writes is read by the fast reader below (when
+// `formeSimple` is left true and the source can be read again from where it
+// stood); where that reader stops, on anything else, the general reader reads the
+// source again from there, hands on nothing twice, and goes on or refuses as if
+// it had read alone. `*lueSimple` (when given) tells whether the fast reader read it all.
 struct ParcoursXML {
     std::function<void(const NoeudXML& racine)> racine;   // at the root's start, when given
     std::function<bool(const NoeudXML& enfant, bool instruction)> section;
     std::function<void(const NoeudXML& record)> record;
     std::function<void()> finSection;
+    bool formeSimple = true;   // false: the general reader reads alone
 };
-NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours);
+NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours, bool* lueSimple = nullptr);
+
+// The bytes the fast reader reads from its source at a time.
+inline constexpr qsizetype kBlocLectureXML = qsizetype(1) << 20;
+// The fast reader alone: the same calls as the general reader, as it reads, while
+// the source is in the plain form; false from the first byte that is not (or the
+// source's end too soon, or a read error), what was handed on before staying handed
+// on and `racine` left alone. It holds the markup or piece of text being read in a
+// buffer of about `bloc` bytes, and the record being read.
+bool ParcourirXMLSimple(QIODevice& source, const ParcoursXML& parcours, NoeudXML& racine,
+                        qsizetype bloc = kBlocLectureXML);
 
 // Whole documents held in memory, for small files and for checking the stream:
-// the general reader is ParcourirXML over the bytes with every section kept; the
-// simple reader reads the plain form that the export writes straight from the
+// the general reader is ParcourirXML over the bytes with every section kept and
+// `formeSimple` false; the simple reader is ParcourirXMLSimple, and reads the plain form that the export writes straight from the
 // characters, on its own, and gives false, leaving `racine` alone, on anything
 // else (a document type, processing instructions, other encodings, faults),
 // which the general reader then reads or refuses. The two must read the same tree.

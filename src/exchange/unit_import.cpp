@@ -90,7 +90,7 @@ QByteArray DecoderImageBase64Utf8(const QByteArray& texte)
     return r.decoded;
 }
 
-ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections)
+ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections, bool* formeSimple)
 {
     if (!QFileInfo(fichier).isFile())
         return ExamenFichierImport::Absent;
@@ -108,9 +108,12 @@ ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* secti
                 noms.append(enfant.nom);
             return false;
         };
-        const NoeudXML racine = ParcourirXML(f, parcours);
+        bool simple = false;
+        const NoeudXML racine = ParcourirXML(f, parcours, &simple);
         if (sections)
             *sections = noms;
+        if (formeSimple)
+            *formeSimple = simple;
         return racine.cle == QLatin1String("OMBRELIS") ? ExamenFichierImport::Valide
                                                        : ExamenFichierImport::PasUnExport;
     } catch (const std::exception&) {
@@ -336,7 +339,7 @@ struct SectionLue {
 } // namespace
 
 void ImporterFichierXML(const QString& fichier, const QStringList& presentes, const SectionsImport& sections,
-                        bool marque, const Journal& journal)
+                        bool marque, const Journal& journal, bool formeSimple)
 {
     // The sections to read, those the file does not hold left out from the start.
     std::vector<SectionLue> voulues;
@@ -362,6 +365,7 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
             bool premier = false;    // its first record has been met
             QString nomRecord;
             ParcoursXML parcours;
+            parcours.formeSimple = formeSimple;
             parcours.section = [&](const NoeudXML& enfant, bool instruction) {
                 for (std::size_t k = prochaine; k < voulues.size(); ++k) {
                     if (vues[k] || enfant.nom != QLatin1String(voulues[k].nom))
@@ -491,7 +495,7 @@ void TImport::Button3Click()
     const QString choix = ChoisirFichierOuvrir(this, windowTitle(), QStringLiteral("Fichier XML|*.xml"));
     if (choix.isEmpty())
         return;
-    switch (LireFichierImport(choix, &m_sections)) {
+    switch (LireFichierImport(choix, &m_sections, &m_formeSimple)) {
     case ExamenFichierImport::Valide:
         Edit1->setText(QFileInfo(choix).absoluteFilePath());
         Button2->setEnabled(UneSectionCochee());
@@ -513,6 +517,7 @@ void TImport::OublierFichier()
     Edit1->clear();
     Button2->setEnabled(false);
     m_sections.clear();
+    m_formeSimple = true;
 }
 
 void TImport::CheckBox1Change() { Button2->setEnabled(!Edit1->text().isEmpty() && UneSectionCochee()); }
@@ -535,7 +540,7 @@ void TImport::Button2Click()
             // longer than the inserts. What a failure leaves shows before its message.
             JournalEnDirect journal(Memo1);
             ImporterFichierXML(fichier, m_sections, sections, CheckBox4->isChecked(),
-                               [&](const QString& ligne) { journal.Ajouter(ligne); });
+                               [&](const QString& ligne) { journal.Ajouter(ligne); }, m_formeSimple);
             journal.Ajouter(QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
         }
         OublierFichier();

@@ -33,8 +33,11 @@ enum class ExamenFichierImport { Absent, Valide, PasUnExport, Illisible };
 // another root, or not readable as XML (nor within the bounds of the format).
 // One streaming pass over the whole file; nothing of it is kept but, in
 // `sections` when given, the names of the root's children that name a section
-// exactly ("materiels", "medias", "routines"), each once, in the file's order.
-ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections = nullptr);
+// exactly ("materiels", "medias", "routines"), each once, in the file's order,
+// and in `formeSimple` whether the file is in the plain form the export writes
+// (read to its end by the fast reader).
+ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections = nullptr,
+                                      bool* formeSimple = nullptr);
 
 struct SectionsImport {
     bool materiels = true;
@@ -48,11 +51,15 @@ struct SectionsImport {
 // when it was checked (LireFichierImport): a file whose sections stand in the
 // export's order is then read once, whichever of them it holds. `marque` is the import mark of the new
 // records ("Griser les imports ..."). Every log line goes to `journal`.
+// `formeSimple` is what the check found: false, the file is read by the general
+// reader alone, as it was checked; true, the fast reader reads it, the general
+// one taking over where the file is no longer in the plain form.
 // Throws on any failure, a file that can no longer be read or is no longer well
 // formed included: the sections committed before it stay, what the interrupted
 // section wrote is rolled back.
 void ImporterFichierXML(const QString& fichier, const QStringList& presentes, const SectionsImport& sections,
-                        bool marque, const std::function<void(const QString&)>& journal);
+                        bool marque, const std::function<void(const QString&)>& journal,
+                        bool formeSimple = true);
 
 // ---- The window
 
@@ -81,6 +88,7 @@ private:
     // No file chosen: "Importer" disabled.
     void OublierFichier();
     QStringList m_sections;   // the sections of the chosen file, as checked
+    bool m_formeSimple = true; // the chosen file was in the plain form when checked
 };
 
 extern TImport* Import;

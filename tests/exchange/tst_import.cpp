@@ -506,6 +506,18 @@ private slots:
             << "Erreur d'import du fichier XML !"
             << QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour", "Import de : Tour 2"}
             << QStringList{"Corde", "Dé"} << QStringList();
+        // A byte that is not UTF-8 is refused from the block of the file it stands
+        // in: a file this small is refused before its first record.
+        QTest::newRow("octet hors UTF-8 dans une section suivante")
+            << exchange(materiels + "<routines><routine><nom>Tour</nom></routine><routine><nom>D\xC3</nom>"
+                                    "</routine></routines>")
+            << "Erreur d'import du fichier XML !" << QStringList() << QStringList() << QStringList();
+        QTest::newRow("instruction puis fin abîmée")
+            << exchange(materiels + "<routines><routine><nom>Tour</nom></routine><?note x?><routine><nom>Tour 2</nom>"
+                                    "</routine><routine><nom>x</b></routine></routines>")
+            << "Erreur d'import du fichier XML !"
+            << QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour", "Import de : Tour 2"}
+            << QStringList{"Corde", "Dé"} << QStringList();
         QTest::newRow("plus un export") << QByteArray("<export>" + materiels + "</export>")
                                         << "Erreur d'import du fichier XML !" << QStringList() << QStringList()
                                         << QStringList();
@@ -537,6 +549,64 @@ private slots:
         QVERIFY(!BaseCollection->SQLTransaction1->Active());
         QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM materiels ORDER BY nom"))), materiels);
         QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM routines ORDER BY nom"))), routines);
+    }
+
+    // A file in the plain form when chosen but no longer when imported (here with a
+    // processing instruction among the records, a form the fast reader leaves to
+    // the general one) is imported whole, each record once.
+    void fichierDevenuGeneral()
+    {
+        const QString f = chemin(QStringLiteral("devenu.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"
+                           "<routines><routine><nom>Tour</nom></routine></routines>"));
+        Etat apres;
+        dansLImport([&] {
+            choisir(f);
+            ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel><materiel><nom>Dé</nom></materiel>"
+                               "</materiels><routines><routine><nom>Tour</nom></routine><?note x?>"
+                               "<routine><nom>Tour 2</nom></routine></routines>"));
+            Import->Button2->click();
+            apres = etat();
+        });
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        QCOMPARE(apres.journal, (QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour",
+                                             "Import de : Tour 2", "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(compter(QStringLiteral("materiels")), 2);
+        QCOMPARE(compter(QStringLiteral("routines")), 2);
+    }
+
+    // The check tells whether the file is in the plain form the export writes, the
+    // one the fast reader reads; the import then reads it the same way.
+    void formeDuFichier_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("simple");
+        QTest::newRow("export") << exchange("<materiels><materiel id=\"1\"><nom>D&#xE9; &amp; <![CDATA[x]]></nom>"
+                                            "<!-- note --></materiel></materiels>")
+                                << true;
+        QTest::newRow("type de document") << QByteArray("<!DOCTYPE ombrelis><ombrelis><materiels><materiel><nom>Corde"
+                                                        "</nom></materiel></materiels></ombrelis>")
+                                          << false;
+        QTest::newRow("instruction") << exchange("<materiels><?note?><materiel><nom>Corde</nom></materiel></materiels>")
+                                     << false;
+        QTest::newRow("autre codage") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ombrelis><materiels>"
+                                                    "<materiel><nom>D\xE9</nom></materiel></materiels></ombrelis>")
+                                      << false;
+    }
+    void formeDuFichier()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, simple);
+        const QString f = chemin(QStringLiteral("forme.xml"));
+        ecrire(f, contenu);
+        QStringList sections;
+        bool formeSimple = !simple;
+        QCOMPARE(LireFichierImport(f, &sections, &formeSimple), ExamenFichierImport::Valide);
+        QCOMPARE(sections, QStringList{"materiels"});
+        QCOMPARE(formeSimple, simple);
+        ImporterFichierXML(f, sections, SectionsImport(), false, [](const QString&) {}, formeSimple);
+        BaseCollection->SQLTransaction1->Commit();
+        QCOMPARE(compter(QStringLiteral("materiels")), 1);
     }
 
     // Sections are imported in their fixed order whatever their order in the

@@ -1,7 +1,10 @@
 #include "exchange/lecturexml.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -55,6 +58,121 @@ const QByteArray kEchange =
     "  </routines>\r\n"
     "</ombrelis>\r\n"
     "<!-- fin -->\r\n";
+
+// Every call a streaming pass makes, in order: sections are wanted but those
+// named "ignoree", whose records are not handed on.
+ParcoursXML traceur(QStringList& appels)
+{
+    ParcoursXML parcours;
+    parcours.racine = [&appels](const NoeudXML& r) { appels << QStringLiteral("racine ") + decrire(r); };
+    parcours.section = [&appels](const NoeudXML& s, bool instruction) {
+        const bool voulue = s.nom != QLatin1String("ignoree");
+        appels << QStringLiteral("section ") + decrire(s) + (instruction ? QStringLiteral(" ?") : QString())
+                + (voulue ? QStringLiteral(" voulue") : QString());
+        return voulue;
+    };
+    parcours.record = [&appels](const NoeudXML& r) { appels << QStringLiteral("record ") + decrire(r); };
+    parcours.finSection = [&appels] { appels << QStringLiteral("fin de section"); };
+    return parcours;
+}
+
+// The calls of one pass over `octets`, then how it ended: the root, or the error.
+QStringList passage(const QByteArray& octets, bool formeSimple, bool* lueSimple = nullptr)
+{
+    QStringList appels;
+    QBuffer source;
+    source.setData(octets);
+    source.open(QIODevice::ReadOnly);
+    ParcoursXML parcours = traceur(appels);
+    parcours.formeSimple = formeSimple;
+    try {
+        appels << QStringLiteral("lu ") + decrire(ParcourirXML(source, parcours, lueSimple));
+    } catch (const std::runtime_error& e) {
+        appels << QStringLiteral("refus ") + QString::fromUtf8(e.what());
+    }
+    return appels;
+}
+
+// The fast reader alone over `octets` read `bloc` bytes at a time: its calls, then
+// the root when it read the whole.
+QStringList passageSimple(const QByteArray& octets, qsizetype bloc, bool& lu)
+{
+    QStringList appels;
+    QBuffer source;
+    source.setData(octets);
+    source.open(QIODevice::ReadOnly);
+    NoeudXML racine;
+    racine.nom = QStringLiteral("intact");
+    lu = ParcourirXMLSimple(source, traceur(appels), racine, bloc);
+    if (lu)
+        appels << QStringLiteral("lu ") + decrire(racine);
+    else if (racine.nom != QLatin1String("intact"))
+        appels << QStringLiteral("racine touchée");
+    return appels;
+}
+
+// Block sizes that put a block's end at every place of short markup, and larger ones.
+const QList<qsizetype> kBlocs{1, 2, 3, 4, 5, 7, 9, 13, 64, 1000, kBlocLectureXML};
+
+// A field's text of `n` Base64 characters, as a picture is written.
+QByteArray base64(int n)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QByteArray r(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        r[i] = alphabet[(i * 7 + i / 64) % 64];
+    return r;
+}
+
+// A source of `n` records of about 40 kB each, made as it is read: no copy of
+// the file is ever held, so that the memory of its reader shows alone.
+class SourceEngendree : public QIODevice {
+public:
+    explicit SourceEngendree(qint64 n)
+        : m_tete("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis version=\"2.0.0\">\r\n  <materiels>\r\n"),
+          m_record("    <materiel id=\"1\">\r\n      <nom>Foulard &amp; soie</nom>\r\n      <image>" + base64(40000)
+                   + "</image>\r\n    </materiel>\r\n"),
+          m_queue("  </materiels>\r\n</ombrelis>\r\n"), m_n(n)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_tete.size() + m_n * m_record.size() + m_queue.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 taille) override
+    {
+        qint64 fait = 0;
+        while (fait < taille && pos() + fait < size()) {
+            const qint64 p = pos() + fait;
+            const qint64 corps = m_tete.size() + m_n * m_record.size();
+            const QByteArray& morceau = p < m_tete.size() ? m_tete : p < corps ? m_record : m_queue;
+            const qint64 dans = p < m_tete.size() ? p : p < corps ? (p - m_tete.size()) % m_record.size() : p - corps;
+            const qint64 k = std::min(taille - fait, morceau.size() - dans);
+            std::memcpy(data + fait, morceau.constData() + dans, size_t(k));
+            fait += k;
+        }
+        return fait;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_tete, m_record, m_queue;
+    qint64 m_n;
+};
+
+// A line of this process's memory status, in kB.
+long memoireKo(const char* champ)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& ligne : f.readAll().split('\n')) {
+        if (ligne.startsWith(champ))
+            return ligne.mid(qsizetype(std::strlen(champ))).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -204,6 +322,171 @@ private slots:
         }
         // Many retouches land in texts and keep the file well formed: the comparison is not idle.
         QVERIFY(acceptees > 500);
+    }
+
+    // A file in the plain form, streamed by the fast reader in blocks of any size,
+    // is handed on as the general reader hands it on: the same calls in the same
+    // order, the same records with the same texts, wherever the blocks end (inside
+    // a character, a reference, a line end, a CDATA section's end, a comment's end,
+    // a tag, a long text).
+    void fluxSimple_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::newRow("échange complet") << kEchange;
+        QTest::newRow("section ignorée") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis>\r\n"
+            "<ignoree><materiel><nom>non</nom></materiel></ignoree>\r\n"
+            "<materiels><materiel><nom>oui</nom><vide/></materiel><materiel/></materiels>\r\n<medias/>\r\n</ombrelis>");
+        QTest::newRow("marque d'ordre") << QByteArray("\xEF\xBB\xBF<ombrelis><a><b><c>x</c></b></a></ombrelis>");
+        // Long texts: a picture, and a text with references, line ends and characters
+        // of every length all along it.
+        QTest::newRow("image") << QByteArray("<ombrelis><materiels><materiel><nom>a</nom><image>" + base64(70000)
+                                             + "</image><image_checksum>x</image_checksum></materiel></materiels></ombrelis>");
+        QTest::newRow("texte mêlé") << QByteArray(
+            "<ombrelis><materiels><materiel><description>"
+            + QByteArray("a&amp;b&#xD;&#xA;c\r\nd\re\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xA9&#233;&#x1F600;]]&gt;] ]>&lt;").repeated(300)
+            + "</description></materiel></materiels></ombrelis>");
+        QTest::newRow("fins de ligne") << QByteArray("<ombrelis><materiels><materiel><description>"
+                                                     + QByteArray("ligne\r\n").repeated(300) + "\r\r\n\n\r"
+                                                     + "</description></materiel></materiels></ombrelis>");
+        QTest::newRow("CDATA et commentaires") << QByteArray(
+            "<!-- a - b --><ombrelis><!----><materiels><materiel><c><![CDATA[]]><![CDATA[x]]]]><![CDATA[>\r\n\r"
+            "]]]><!-- - -->" + QByteArray("<![CDATA[<\xC3\xA9>\r]]>").repeated(50) + "</c></materiel></materiels></ombrelis><!-- fin -->\r\n");
+        QTest::newRow("balises et attributs") << QByteArray(
+            "<ombrelis  v='1&amp;2' w = \"a>b\" ><materiels\r\n><materiel a='&#x41;' b=\"'\" c='\"'><nom\t>x</nom\r\n>"
+            "<f><g><h>profond</h></g></f><e/><e /></materiel ></materiels></ombrelis >");
+    }
+    void fluxSimple()
+    {
+        QFETCH(QByteArray, octets);
+        const QStringList attendu = passage(octets, false);
+        QVERIFY(attendu.last().startsWith(QStringLiteral("lu ")));
+        for (const qsizetype bloc : kBlocs) {
+            bool lu = false;
+            const QStringList appels = passageSimple(octets, bloc, lu);
+            QVERIFY2(lu, qPrintable(QStringLiteral("blocs de %1").arg(bloc)));
+            QCOMPARE(appels, attendu);
+        }
+        bool lueSimple = false;
+        QCOMPARE(passage(octets, true, &lueSimple), attendu);
+        QVERIFY(lueSimple);
+    }
+
+    // Anything else stops the fast reader, wherever the blocks end, and the pass
+    // then gives exactly what the general reader gives alone, whether it reads the
+    // file or refuses it: the same calls, each once, and the same end.
+    void fluxGeneral_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        // The general reader refuses a file beyond the bounds or with bytes that are
+        // not UTF-8 from the block of the file it read the fault in, without handing
+        // on what comes before the fault in that block: the fast reader, in blocks
+        // as large as the general reader's or larger, hands on no more.
+        QTest::addColumn<bool>("refusDuBloc");
+        const QByteArray debut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis>\r\n"
+                                 "<materiels><materiel><nom>un</nom></materiel><materiel><nom>deux</nom></materiel>"
+                                 "</materiels>\r\n";
+        const QByteArray routines = "<routines><routine><nom>tour</nom></routine>";
+        // Records over more than two of the fast reader's blocks before the fault.
+        const QByteArray beaucoup = debut + routines
+            + QByteArray("<routine><nom>r</nom><image>" + base64(1000) + "</image></routine>\r\n").repeated(3000);
+        QByteArray attributs;
+        for (int i = 0; i < 17; ++i)
+            attributs += " a" + QByteArray::number(i) + "='1'";
+        const QByteArray profond = "<routine><nom>" + QByteArray("<a>").repeated(13) + QByteArray("</a>").repeated(13)
+            + "</nom></routine></routines></ombrelis>";
+        QTest::newRow("type de document")
+            << QByteArray("<!DOCTYPE ombrelis [<!ENTITY e 'E'>]>") + debut.mid(debut.indexOf("<ombrelis>")) + routines
+                   + "<routine><nom>&e;</nom></routine></routines></ombrelis>"
+            << false;
+        QTest::newRow("instruction après des records")
+            << debut + routines + "<?note x?><routine><nom>fin</nom></routine></routines></ombrelis>" << false;
+        QTest::newRow("instruction après beaucoup de records")
+            << beaucoup + "<?note x?><routine><nom>fin</nom></routine></routines></ombrelis>" << false;
+        QTest::newRow("instruction pour section") << debut + "<?routines?>" + routines + "</routines></ombrelis>" << false;
+        QTest::newRow("instruction dans un champ")
+            << debut + routines + "<routine><nom>a<?p?>b</nom></routine></routines></ombrelis>" << false;
+        QTest::newRow("autre codage") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ombrelis><materiels>"
+                                                    "<materiel><nom>D\xE9</nom></materiel></materiels></ombrelis>")
+                                      << false;
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const char c : QByteArray("<ombrelis><materiels><materiel><nom>x</nom></materiel></materiels></ombrelis>"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16") << utf16 << false;
+        QTest::newRow("espace de noms")
+            << debut + "<p:routines xmlns:p='u'><routine><nom>x</nom></routine></p:routines></ombrelis>" << false;
+        QTest::newRow("entité inconnue après des records")
+            << debut + routines + "<routine><nom>&e;</nom></routine></routines></ombrelis>" << false;
+        QTest::newRow("]]> dans un texte")
+            << debut + routines + "<routine><nom>a]]>b</nom></routine></routines></ombrelis>" << false;
+        QTest::newRow("balises croisées")
+            << debut + routines + "<routine><nom>x</routine></nom></routines></ombrelis>" << false;
+        QTest::newRow("coupé dans une image") << debut + routines + "<routine><image>" + base64(5000) << false;
+        QTest::newRow("coupé dans un caractère") << debut + routines + "<routine><nom>\xE2\x82" << false;
+        QTest::newRow("coupé après beaucoup de records") << beaucoup + "<routine><nom>x" << false;
+        QTest::newRow("UTF-8 invalide après des records")
+            << debut + routines + "<routine><nom>D\xC3</nom></routine></routines></ombrelis>" << true;
+        QTest::newRow("UTF-8 invalide après beaucoup de records")
+            << beaucoup + "<routine><nom>D\xC3</nom></routine></routines></ombrelis>" << true;
+        QTest::newRow("trop profond") << debut + routines + profond << true;
+        QTest::newRow("trop profond après beaucoup de records") << beaucoup + profond << true;
+        QTest::newRow("trop d'attributs")
+            << debut + routines + "<routine" + attributs + "><nom>x</nom></routine></routines></ombrelis>" << true;
+        QTest::newRow("trop d'attributs après beaucoup de records")
+            << beaucoup + "<routine" + attributs + "><nom>x</nom></routine></routines></ombrelis>" << true;
+        QTest::newRow("vide") << QByteArray() << false;
+    }
+    void fluxGeneral()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, refusDuBloc);
+        QStringList attendu = passage(octets, false);
+        const QString fin = attendu.takeLast();
+        QVERIFY(!refusDuBloc || fin.startsWith(QStringLiteral("refus ")));
+        for (const qsizetype bloc : kBlocs) {
+            // The long files in blocks of a few bytes would take seconds: the short ones show those.
+            if (octets.size() > 1'000'000 && bloc < 1000)
+                continue;
+            bool lu = true;
+            const QStringList appels = passageSimple(octets, bloc, lu);
+            QVERIFY2(!lu, qPrintable(QStringLiteral("blocs de %1").arg(bloc)));
+            // The same calls as far as it goes: no further than the general reader,
+            // but in blocks smaller than that one's where it refuses from the block.
+            const bool plusLoin = refusDuBloc && bloc < kBlocLectureXML && appels.size() > attendu.size();
+            const QStringList& court = plusLoin ? attendu : appels;
+            const QStringList& long_ = plusLoin ? appels : attendu;
+            QVERIFY2(court.size() <= long_.size() && long_.mid(0, court.size()) == court,
+                     qPrintable(QStringLiteral("blocs de %1 : %2").arg(bloc).arg(appels.join(u'\n'))));
+        }
+        bool lueSimple = true;
+        QCOMPARE(passage(octets, true, &lueSimple), attendu << fin);
+        QVERIFY(!lueSimple);
+    }
+
+    // A file of a gigabyte and more streams through the fast reader holding
+    // nothing but a block and a record: the memory it takes does not grow with the file.
+    void fluxSansLeFichier()
+    {
+        constexpr qint64 kRecords = 8000;   // about 320 MB
+        SourceEngendree source(kRecords);
+        QVERIFY(source.size() > 300'000'000);
+        if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        const long avant = memoireKo("VmRSS:");
+        qint64 records = 0;
+        ParcoursXML parcours;
+        parcours.section = [](const NoeudXML&, bool) { return true; };
+        parcours.record = [&](const NoeudXML& r) {
+            records += LireNoeud(r, QStringLiteral("image")).size() == 40000
+                && LireNoeud(r, QStringLiteral("nom")) == QStringLiteral("Foulard & soie");
+        };
+        bool lueSimple = false;
+        const NoeudXML racine = ParcourirXML(source, parcours, &lueSimple);
+        QVERIFY(lueSimple);
+        QCOMPARE(racine.nom, QStringLiteral("ombrelis"));
+        QCOMPARE(records, kRecords);
+        const long pic = memoireKo("VmHWM:") - avant;
+        QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
     }
 };
 
