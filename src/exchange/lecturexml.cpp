@@ -972,7 +972,7 @@ private:
     qsizetype m_brut = 0;
     qsizetype m_i = 0;        // the next byte to read
     bool m_fin = false;       // nothing more to read from the source
-    bool m_lisible = true;    // false: the source failed, went beyond the bounds or held bytes that may not stand in XML
+    bool m_lisible = true;    // false: the source failed, went beyond the bounds or held a byte not allowed in XML
     BornesXML m_bornes;
     int m_profondeur = 0;
     QByteArray m_noms_ouverts;   // the names of the open elements, one after the other

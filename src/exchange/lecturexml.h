@@ -101,8 +101,8 @@ NoeudXML LireDocumentXML(const QByteArray& octets);
 // The plain form the export writes is read by the fast reader below (when
 // `formeSimple` is left true and the source can be read again from where it
 // stood); where that reader stops, on anything else, the general reader reads the
-// source again from there, hands on nothing twice, and goes on or refuses as if
-// it had read alone. `*lueSimple` (when given) tells whether the fast reader read it all.
+// source again from where it stood, hands on nothing a second time, and goes on
+// or refuses as if it had read alone. `*lueSimple` (when given) tells whether the fast reader read it all.
 struct ParcoursXML {
     std::function<void(const NoeudXML& racine)> racine;   // at the root's start, when given
     std::function<bool(const NoeudXML& enfant, bool instruction)> section;
@@ -115,19 +115,21 @@ NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours, bool* lueS
 // The bytes the fast reader reads from its source at a time.
 inline constexpr qsizetype kBlocLectureXML = qsizetype(1) << 20;
 // The fast reader alone: the same calls as the general reader, as it reads, while
-// the source is in the plain form; false from the first byte that is not (or the
-// source's end too soon, or a read error), what was handed on before staying handed
-// on and `racine` left alone. It holds the markup or piece of text being read in a
-// buffer of about `bloc` bytes, and the record being read.
+// the source is in the plain form; false where it is not (at a block of `bloc`
+// bytes that holds a byte not allowed in XML or goes beyond the bounds, which is
+// not read at all; at other markup; at the source's end too soon; at a read
+// error), what was handed on before staying handed on and `racine` left alone.
+// It holds the block, the markup being read and the record being built.
 bool ParcourirXMLSimple(QIODevice& source, const ParcoursXML& parcours, NoeudXML& racine,
                         qsizetype bloc = kBlocLectureXML);
 
 // Whole documents held in memory, for small files and for checking the stream:
 // the general reader is ParcourirXML over the bytes with every section kept and
-// `formeSimple` false; the simple reader is ParcourirXMLSimple, and reads the plain form that the export writes straight from the
-// characters, on its own, and gives false, leaving `racine` alone, on anything
-// else (a document type, processing instructions, other encodings, faults),
-// which the general reader then reads or refuses. The two must read the same tree.
+// `formeSimple` false; the simple reader is ParcourirXMLSimple, which reads the
+// plain form that the export writes straight from the characters, on its own,
+// and gives false, leaving `racine` alone, on anything else (a document type,
+// processing instructions, other encodings, faults), which the general reader
+// then reads or refuses. The two must read the same tree.
 bool LireDocumentXMLSimple(const QByteArray& octets, NoeudXML& racine);
 NoeudXML LireDocumentXMLGeneral(const QByteArray& octets);
 

@@ -589,9 +589,10 @@ private slots:
                                           << false;
         QTest::newRow("instruction") << exchange("<materiels><?note?><materiel><nom>Corde</nom></materiel></materiels>")
                                      << false;
-        QTest::newRow("autre codage") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ombrelis><materiels>"
-                                                    "<materiel><nom>D\xE9</nom></materiel></materiels></ombrelis>")
-                                      << false;
+        QTest::newRow("autre codage")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ombrelis><materiels><materiel><nom>D\xE9"
+                          "</nom></materiel></materiels></ombrelis>")
+            << false;
     }
     void formeDuFichier()
     {

@@ -341,17 +341,20 @@ private slots:
         // Long texts: a picture, and a text with references, line ends and characters
         // of every length all along it.
         QTest::newRow("image") << QByteArray("<ombrelis><materiels><materiel><nom>a</nom><image>" + base64(70000)
-                                             + "</image><image_checksum>x</image_checksum></materiel></materiels></ombrelis>");
+                                             + "</image><image_checksum>x</image_checksum></materiel></materiels>"
+                                               "</ombrelis>");
         QTest::newRow("texte mêlé") << QByteArray(
             "<ombrelis><materiels><materiel><description>"
-            + QByteArray("a&amp;b&#xD;&#xA;c\r\nd\re\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xA9&#233;&#x1F600;]]&gt;] ]>&lt;").repeated(300)
+            + QByteArray("a&amp;b&#xD;&#xA;c\r\nd\re\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xA9&#233;&#x1F600;]]&gt;] ]>&lt;")
+                  .repeated(300)
             + "</description></materiel></materiels></ombrelis>");
         QTest::newRow("fins de ligne") << QByteArray("<ombrelis><materiels><materiel><description>"
                                                      + QByteArray("ligne\r\n").repeated(300) + "\r\r\n\n\r"
                                                      + "</description></materiel></materiels></ombrelis>");
         QTest::newRow("CDATA et commentaires") << QByteArray(
             "<!-- a - b --><ombrelis><!----><materiels><materiel><c><![CDATA[]]><![CDATA[x]]]]><![CDATA[>\r\n\r"
-            "]]]><!-- - -->" + QByteArray("<![CDATA[<\xC3\xA9>\r]]>").repeated(50) + "</c></materiel></materiels></ombrelis><!-- fin -->\r\n");
+            "]]]><!-- - -->" + QByteArray("<![CDATA[<\xC3\xA9>\r]]>").repeated(50)
+            + "</c></materiel></materiels></ombrelis><!-- fin -->\r\n");
         QTest::newRow("balises et attributs") << QByteArray(
             "<ombrelis  v='1&amp;2' w = \"a>b\" ><materiels\r\n><materiel a='&#x41;' b=\"'\" c='\"'><nom\t>x</nom\r\n>"
             "<f><g><h>profond</h></g></f><e/><e /></materiel ></materiels></ombrelis >");
@@ -403,12 +406,14 @@ private slots:
             << debut + routines + "<?note x?><routine><nom>fin</nom></routine></routines></ombrelis>" << false;
         QTest::newRow("instruction après beaucoup de records")
             << beaucoup + "<?note x?><routine><nom>fin</nom></routine></routines></ombrelis>" << false;
-        QTest::newRow("instruction pour section") << debut + "<?routines?>" + routines + "</routines></ombrelis>" << false;
+        QTest::newRow("instruction pour section")
+            << debut + "<?routines?>" + routines + "</routines></ombrelis>" << false;
         QTest::newRow("instruction dans un champ")
             << debut + routines + "<routine><nom>a<?p?>b</nom></routine></routines></ombrelis>" << false;
-        QTest::newRow("autre codage") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ombrelis><materiels>"
-                                                    "<materiel><nom>D\xE9</nom></materiel></materiels></ombrelis>")
-                                      << false;
+        QTest::newRow("autre codage")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ombrelis><materiels><materiel><nom>D\xE9"
+                          "</nom></materiel></materiels></ombrelis>")
+            << false;
         QByteArray utf16("\xFF\xFE", 2);
         for (const char c : QByteArray("<ombrelis><materiels><materiel><nom>x</nom></materiel></materiels></ombrelis>"))
             utf16 += QByteArray(1, c) + QByteArray(1, '\0');
