@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -39,11 +40,15 @@ TImport* Import = nullptr;
 
 namespace {
 
-bool EstBase64(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
-        || c == u'/' || c == u'=';
-}
+// The bytes of the Base64 alphabet with its padding: a picture's text is
+// looked at byte by byte, so each is one look in a table.
+constexpr std::array<bool, 256> kAlphabetBase64 = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=';
+    return t;
+}();
 
 } // namespace
 
@@ -73,7 +78,7 @@ QByteArray DecoderImageBase64Utf8(const QByteArray& texte)
 {
     // Outside the alphabet: line breaks and blanks of a file edited by hand, and
     // any character beyond ASCII (none of whose UTF-8 bytes belongs to the alphabet).
-    const auto horsAlphabet = [](char c) { return !EstBase64(QLatin1Char(c)); };
+    const auto horsAlphabet = [](char c) { return !kAlphabetBase64[static_cast<unsigned char>(c)]; };
     QByteArray utiles;
     if (std::any_of(texte.cbegin(), texte.cend(), horsAlphabet)) {
         utiles.reserve(texte.size());
