@@ -9,6 +9,7 @@
 #include "common/nomsconnus.h"
 #include "common/rechercherauteur.h"
 #include "exchange/unit_export.h"
+#include "exchange/lecturexml.h"
 #include "exchange/unit_import.h"
 
 #include <QCheckBox>
@@ -967,8 +968,9 @@ private slots:
                            QStringLiteral("UPDATE routines SET visuel=X'") + QString::fromLatin1(kImage.toHex()) +
                                QStringLiteral("' WHERE nom='Gobelets'")});
         // A picture larger than the buffers the file is written and read through.
-        constexpr int kGrandeImage = 300000;
+        constexpr int kGrandeImage = 3 << 20;
         QVERIFY(kGrandeImage > 4 * kTamponExportXML);
+        QVERIFY(kGrandeImage > 2 * kBlocLectureXML);
         ExecuterPrincipal({QStringLiteral("UPDATE routines SET visuel=randomblob(%1) WHERE nom='Kaps salt'")
                                .arg(kGrandeImage)});
         // Records without a picture of their own hold the placeholder.
