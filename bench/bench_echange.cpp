@@ -9,10 +9,10 @@
 // FOLDER receives the exchange files and the empty collections (a temporary
 // folder by default) and is emptied afterwards; IMAGES is "avec", "sans" or
 // "les deux" (the default). The collection itself is only read.
+#include "collectionvide.h"
 #include "mesures.h"
 #include "programme.h"
 
-#include "collection/schema.h"
 #include "common/basedonnees.h"
 #include "common/images.h"
 #include "common/scenario.h"
@@ -129,13 +129,7 @@ bool CreerCollectionVide(const QString& fichier)
         ConnexionSql c(QStringLiteral("banc-vide"));
         c.SetDatabaseName(fichier);
         c.Open(ModeOuverture::Creation);
-        c.ExecuteDirect(kCreationOmbredb);
-        c.ExecuteDirect(QStringLiteral("INSERT INTO ombredb (nomdb, databaseversion) VALUES ('Vide', 8)"));
-        for (const TableSchema& t : TablesSchema()) {
-            c.ExecuteDirect(t.creation);
-            for (const QString& i : t.index)
-                c.ExecuteDirect(i);
-        }
+        Banc::CreerSchema(c, QStringLiteral("Vide"));
         c.Commit();
         c.Close();
     } catch (const std::exception& e) {

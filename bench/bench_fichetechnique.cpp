@@ -3,6 +3,7 @@
 // to their box costs alone (the work the export cannot avoid). Medians of
 // interleaved runs; the ratio is printed.
 //   ombrelis_bench_fichetechnique [REPETITIONS]
+#include "collectionvide.h"
 #include "mesures.h"
 #include "programme.h"
 
@@ -10,7 +11,6 @@
 #include "app/fenetres.h"
 #include "app/unit_principal.h"
 #include "collection/basecollection.h"
-#include "collection/schema.h"
 #include "collection/unit_ouverture.h"
 #include "common/basedonnees.h"
 #include "common/rapportpdf.h"
@@ -81,17 +81,8 @@ int main(int argc, char** argv)
         ConnexionSql c(QStringLiteral("banc_creation"));
         c.SetDatabaseName(fichier);
         c.Open(ModeOuverture::Creation);
-        c.ExecuteDirect(kCreationOmbredb);
+        Banc::CreerSchema(c, QStringLiteral("Banc"));
         RequeteSql q(&c);
-        q.SetSQL(kInsertionOmbredb);
-        q.ParamTexte(QStringLiteral(":nom"), QStringLiteral("Banc"));
-        q.ParamTexte(QStringLiteral(":databaseversion"), QString::number(kVersionSchema));
-        q.ExecSQL();
-        for (const TableSchema& t : TablesSchema()) {
-            c.ExecuteDirect(t.creation);
-            for (const QString& i : t.index)
-                c.ExecuteDirect(i);
-        }
         c.ExecuteDirect(QStringLiteral("INSERT INTO fiches_techniques (id,nom,remarques,contraintes,temps_installation,"
                                        "temps_desinstallation,duree_numero,type_numero,demarrage) VALUES (1,'Banc',"
                                        "'Remarques','Contraintes','00:10:00','00:05:00','00:08:00',3,'Rideau / Son')"));

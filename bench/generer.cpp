@@ -11,6 +11,8 @@
 // of the records, and the word "Zanzibar" in one record of each kind in 20,000,
 // for the searches. Pictures weigh about 90 KB per N: at N = 100000 the file is
 // about 9 GB.
+#include "collectionvide.h"
+
 #include "collection/schema.h"
 #include "common/basedonnees.h"
 #include "common/images.h"
@@ -115,13 +117,7 @@ int main(int argc, char** argv)
     ConnexionSql c(QStringLiteral("generation"));
     c.SetDatabaseName(fichier);
     c.Open(ModeOuverture::Creation);
-    c.ExecuteDirect(kCreationOmbredb);
-    c.ExecuteDirect(QStringLiteral("INSERT INTO ombredb (nomdb, databaseversion) VALUES ('Banc d''essai', 8)"));
-    for (const TableSchema& t : TablesSchema()) {
-        c.ExecuteDirect(t.creation);
-        for (const QString& i : t.index)
-            c.ExecuteDirect(i);
-    }
+    Banc::CreerSchema(c, QStringLiteral("Banc d'essai"));
     for (const QString& m : InsertionsMoteurs())
         c.ExecuteDirect(m);
     c.Commit();
