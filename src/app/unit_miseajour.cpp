@@ -4,7 +4,6 @@
 #include "dialogs/omdialogs.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -115,23 +114,6 @@ void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin
         --g_verificationsEnCours;
         fin(lignes);
     });
-}
-
-QStringList InterrogerServeurVersion(int delaiMs)
-{
-    QStringList lignes;
-    bool fini = false;
-    QEventLoop boucle;
-    InterrogerServeurVersion(
-        [&](const QStringList& l) {
-            lignes = l;
-            fini = true;
-            boucle.quit();
-        },
-        delaiMs);
-    if (!fini)
-        boucle.exec(QEventLoop::ExcludeUserInputEvents);
-    return lignes;
 }
 
 bool VerificationVersionEnCours() { return g_verificationsEnCours > 0; }

@@ -23,8 +23,6 @@ QString VersionAnnoncee(const QStringList& lignes);
 // One GET of the endpoint, started at once and answered through the event loop:
 // `fin` gets the answer's lines, empty on any failure (time-outs included).
 void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin, int delaiMs = 4000);
-// The same, waited for (user input held back meanwhile).
-QStringList InterrogerServeurVersion(int delaiMs = 4000);
 // The whole check: asks, and when the answer comes compares and warns if a newer
 // version exists. Returns at once; silent on failure.
 void VerifierNouvelleVersion();

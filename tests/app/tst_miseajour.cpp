@@ -183,7 +183,16 @@ private slots:
         DefinirAdresseVersion(muet.Adresse());
         QElapsedTimer chrono;
         chrono.start();
-        QVERIFY(InterrogerServeurVersion(200).isEmpty());
+        bool fini = false;
+        QStringList lignes{QStringLiteral("pas de réponse")};
+        InterrogerServeurVersion(
+            [&](const QStringList& l) {
+                lignes = l;
+                fini = true;
+            },
+            200);
+        QTRY_VERIFY_WITH_TIMEOUT(fini, 10000);
+        QVERIFY(lignes.isEmpty());
         QVERIFY(chrono.elapsed() < 3000);
         QCOMPARE(muet.Requetes.size(), 1);
     }
