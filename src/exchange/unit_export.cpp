@@ -209,16 +209,7 @@ public:
             for (; p < finTranche; ++p) {
                 char32_t c = *p;
                 if (c < 0x80) {
-                    switch (c) {
-                    case u'&': o = Copier(o, "&amp;"); break;
-                    case u'<': o = Copier(o, "&lt;"); break;
-                    case u'>': o = Copier(o, "&gt;"); break;
-                    case u'\r': o = Copier(o, "&#xD;"); break;
-                    case u'\n': o = Copier(o, "&#xA;"); break;
-                    default:
-                        if (c >= 0x20 || c == u'\t')
-                            *o++ = char(c);
-                    }
+                    o = Ascii(o, char(c));
                     continue;
                 }
                 if (QChar::isHighSurrogate(c) && p + 1 < fin && QChar::isLowSurrogate(p[1])) {
@@ -287,21 +278,10 @@ public:
                     continue;
                 }
                 ++i;
-                switch (b) {
-                case '&': o = Copier(o, "&amp;"); break;
-                case '<':
-                    if (i < n && u[i] == '/')
-                        ++i;   // "</" is taken out
-                    else
-                        o = Copier(o, "&lt;");
-                    break;
-                case '>': o = Copier(o, "&gt;"); break;
-                case '\r': o = Copier(o, "&#xD;"); break;
-                case '\n': o = Copier(o, "&#xA;"); break;
-                default:
-                    if (b >= 0x20 || b == '\t')
-                        *o++ = char(b);
-                }
+                if (b == '<' && i < n && u[i] == '/')
+                    ++i;   // "</" is taken out
+                else
+                    o = Ascii(o, char(b));
             }
             m_tampon.resize(o - m_tampon.data());
         }
@@ -326,6 +306,22 @@ private:
     {
         std::memcpy(o, litteral, N - 1);
         return o + N - 1;
+    }
+    // One ASCII character as element text: escaped, line ends as character
+    // references, control characters other than the tab left out.
+    static char* Ascii(char* o, char c)
+    {
+        switch (c) {
+        case '&': return Copier(o, "&amp;");
+        case '<': return Copier(o, "&lt;");
+        case '>': return Copier(o, "&gt;");
+        case '\r': return Copier(o, "&#xD;");
+        case '\n': return Copier(o, "&#xA;");
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+                *o++ = c;
+            return o;
+        }
     }
 
     const DestinationXML& m_destination;
