@@ -72,9 +72,7 @@ QString NormaliserDuree(const QString& texte)
 }
 
 
-QByteArray DecoderImageBase64(const QString& texte) { return DecoderImageBase64Utf8(texte.toUtf8()); }
-
-QByteArray DecoderImageBase64Utf8(const QByteArray& texte)
+QByteArray DecoderImageBase64(const QByteArray& texte)
 {
     // Outside the alphabet: line breaks and blanks of a file edited by hand, and
     // any character beyond ASCII (none of whose UTF-8 bytes belongs to the alphabet).
@@ -174,7 +172,7 @@ QByteArray ImageDuRecord(EnCours& imp, const NoeudXML& record)
         return imp.remplacement;
     }
     try {
-        return DecoderImageBase64Utf8(octets);
+        return DecoderImageBase64(octets);
     } catch (const std::exception& e) {
         MessageSimple(QString::fromUtf8(e.what()));
         return imp.remplacement;

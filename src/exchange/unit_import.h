@@ -22,11 +22,10 @@ class QPushButton;
 QString NormaliserBooleen(const QString& texte);
 // "hh:nn:ss" (first 8 characters of the trimmed text), or "00:00:00".
 QString NormaliserDuree(const QString& texte);
-// Decodes a picture's Base64 text, ignoring every character outside the Base64
-// alphabet. Throws std::runtime_error (with a text for the user) when it cannot be decoded.
-QByteArray DecoderImageBase64(const QString& texte);
-// The same from the text's UTF-8 bytes.
-QByteArray DecoderImageBase64Utf8(const QByteArray& texte);
+// Decodes a picture's Base64 text, given as its UTF-8 bytes, ignoring every
+// character outside the Base64 alphabet. Throws std::runtime_error (with a text
+// for the user) when it cannot be decoded.
+QByteArray DecoderImageBase64(const QByteArray& texte);
 
 enum class ExamenFichierImport { Absent, Valide, PasUnExport, Illisible };
 // What the file chosen for an import is: missing, an exchange file, XML with

@@ -922,9 +922,9 @@ private slots:
         QFETCH(QByteArray, attendu);
         QFETCH(bool, valide);
         if (valide) {
-            QCOMPARE(DecoderImageBase64(texte), attendu);
+            QCOMPARE(DecoderImageBase64(texte.toUtf8()), attendu);
         } else {
-            QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecoderImageBase64(texte));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecoderImageBase64(texte.toUtf8()));
         }
     }
 
