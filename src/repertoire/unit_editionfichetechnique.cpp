@@ -11,6 +11,7 @@
 #include "common/images.h"
 #include "common/outils.h"
 #include "common/remplissage.h"
+#include "common/saisie.h"
 #include "common/selecteurtemps.h"
 #include "common/boiteimage.h"
 #include "common/textelong.h"
@@ -285,19 +286,11 @@ TEditionfichetechnique::TEditionfichetechnique()
     l->addWidget(PageControl1, 1);
     l->addLayout(boutons);
 
-    // Typing limits only: a longer stored text is shown and kept whole.
-    Sur(Edit1, &QLineEdit::textEdited, this, [this] {
-        if (Edit1->text().size() > 200)
-            Edit1->setText(Edit1->text().left(200));
-    });
-    Sur(Edit2, &QLineEdit::textEdited, this, [this] {
-        if (Edit2->text().size() > 200)
-            Edit2->setText(Edit2->text().left(200));
-    });
-    Sur(Edit3, &QLineEdit::textEdited, this, [this] {
-        if (Edit3->text().size() > 80)
-            Edit3->setText(Edit3->text().left(80));
-    });
+    // Typing limits only: a key past the limit is refused, a paste keeps what
+    // fits, and a longer stored text is shown and saved whole.
+    LimiterSaisie(Edit1, 200);
+    LimiterSaisie(Edit2, 200);
+    LimiterSaisie(Edit3, 80);
     Sur(Edit1, &QLineEdit::textChanged, this, [this] { ReglerValidation(); });
     Sur(Edit3, &QLineEdit::textChanged, this, [this] {
         ReglerValidation();

@@ -2,6 +2,8 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
 #include "common/boiteimage.h"
 #include "common/grille.h"
 #include "common/images.h"
@@ -11,6 +13,7 @@
 #include "repertoire/unit_gestionfichestechniques.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -87,6 +90,15 @@ void taperCellule(int col, int ligne, const QString& texte)
     QTest::keyClick(ligneEdit, Qt::Key_Return);
     // The view takes the typed text once the event loop runs.
     QTRY_COMPARE(g->Cells(col, ligne), texte);
+}
+
+// `n` characters that differ along the text, so that a cut anywhere shows.
+QString texteDe(int n)
+{
+    QString t;
+    for (int i = 0; i < n; ++i)
+        t += QChar(u'a' + (i * 7 + i / 26) % 26);
+    return t;
 }
 
 void nommer(const QString& nom)
@@ -398,6 +410,99 @@ private slots:
         });
         QCOMPARE(cues(8), QStringList{});
         QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT COUNT(*) FROM fiches_techniques WHERE id=8")).toInt(), 0);
+    }
+
+    // ------------------------------------------------------------ editor: length limits
+
+    // A start order or cue name stored longer than its box's typing limit is shown
+    // whole; a key typed at its end is refused, and "Valider" stores it whole.
+    void texteStockePlusLongGardeEntier_data()
+    {
+        QTest::addColumn<QString>("boite");
+        QTest::addColumn<int>("longueur");
+        QTest::addColumn<QString>("lecture");
+        QTest::newRow("chronologie de démarrage") << "Edit2" << 253
+                                                  << "SELECT demarrage FROM fiches_techniques WHERE id=5";
+        QTest::newRow("nom de la séquence") << "Edit3" << 113 << "SELECT titre FROM cues WHERE id=51";
+    }
+    void texteStockePlusLongGardeEntier()
+    {
+        QFETCH(QString, boite);
+        QFETCH(int, longueur);
+        QFETCH(QString, lecture);
+        semer();
+        const QString long_ = texteDe(longueur);
+        {
+            RequeteSql& q = *BaseCollection->SQLQuery1;
+            q.Close();
+            q.SetSQL(boite == QLatin1String("Edit2") ? QStringLiteral("UPDATE fiches_techniques SET demarrage=:t WHERE id=5")
+                                                     : QStringLiteral("UPDATE cues SET titre=:t WHERE id=51"));
+            q.ParamTexte(QStringLiteral(":t"), long_);
+            q.ExecSQL();
+            BaseCollection->SQLTransaction1->Commit();
+            q.Close();
+        }
+        QString montre, tape;
+        editer(QStringLiteral("Numéro du chapeau"), [&] {
+            QLineEdit* e = Trouver<QLineEdit>(ed(), boite);
+            if (e == ed()->Edit3)
+                ed()->PageControl1->setCurrentWidget(ed()->TabSheet3);
+            montre = e->text();
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, QStringLiteral("x"));
+            tape = e->text();
+            ed()->Button1->click();
+        });
+        QCOMPARE(montre, long_);
+        QCOMPARE(tape, long_);
+        QCOMPARE(LireValeur(fichier(), lecture).toString(), long_);
+    }
+
+    // Typing stops at the limit wherever the cursor stands, and a paste keeps what
+    // fits in the room left, without pushing out what the box held.
+    void limitesDeSaisie_data()
+    {
+        QTest::addColumn<QString>("boite");
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<QString>("lecture");
+        QTest::newRow("titre") << "Edit1" << 200 << "SELECT nom FROM fiches_techniques WHERE id=8";
+        QTest::newRow("chronologie de démarrage") << "Edit2" << 200
+                                                  << "SELECT demarrage FROM fiches_techniques WHERE id=8";
+        QTest::newRow("nom de la séquence") << "Edit3" << 80 << "SELECT titre FROM cues WHERE id_fiche_technique=8";
+    }
+    void limitesDeSaisie()
+    {
+        QFETCH(QString, boite);
+        QFETCH(int, limite);
+        QFETCH(QString, lecture);
+        semer();
+        const QString colle = texteDe(limite + 40);
+        QString apresCollage, toucheAuDebut, toucheALaFin;
+        creer([&] {
+            QTest::keyClicks(ed()->Edit1, QStringLiteral("T"));
+            nommer(QStringLiteral("c"));
+            QLineEdit* e = Trouver<QLineEdit>(ed(), boite);
+            if (e == ed()->Edit3)
+                ed()->PageControl1->setCurrentWidget(ed()->TabSheet3);
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("AB"));
+            QTest::keyClick(e, Qt::Key_Home);
+            QApplication::clipboard()->setText(colle);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            apresCollage = e->text();
+            QTest::keyClick(e, Qt::Key_Home);
+            QTest::keyClicks(e, QStringLiteral("Z"));
+            toucheAuDebut = e->text();
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, QStringLiteral("Z"));
+            toucheALaFin = e->text();
+            ed()->Button1->click();
+        });
+        const QString attendu = colle.left(limite - 2) + QStringLiteral("AB");
+        QCOMPARE(apresCollage, attendu);
+        QCOMPARE(toucheAuDebut, attendu);
+        QCOMPARE(toucheALaFin, attendu);
+        QCOMPARE(LireValeur(fichier(), lecture).toString(), attendu);
     }
 
     // ------------------------------------------------------------ editor: an existing sheet
