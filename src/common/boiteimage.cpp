@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -85,13 +86,16 @@ void BoiteImage::Choisir()
             MontrerPlaceholder();
         return;
     }
-    if (TailleFichier(fichier) < 0)
+    const QFileInfo info(fichier);
+    if (!info.exists())
         return;
-    if (TailleFichier(fichier) > 1099999) {
+    if (info.isFile() && TailleFichier(fichier) > 1099999) {
         MyShowError(QStringLiteral("Le fichier image est trop volumineux (taille maxi : 1Mo)"));
         return;
     }
-    if (!ImageValide(fichier)) {
+    // A folder, a named pipe or a device is no picture, and is never opened:
+    // reading a pipe waits for a writer, and a device may never end.
+    if (!info.isFile() || !ImageValide(fichier)) {
         MyShowError(QStringLiteral("Le fichier n'est pas une image correspondant à son extension"));
         return;
     }

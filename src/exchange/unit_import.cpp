@@ -95,8 +95,13 @@ QByteArray DecoderImageBase64(const QByteArray& texte)
 
 ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections, bool* formeSimple)
 {
-    if (!QFileInfo(fichier).isFile())
+    const QFileInfo info(fichier);
+    if (!info.exists())
         return ExamenFichierImport::Absent;
+    // A folder, a named pipe or a device cannot be read as a file, and is never
+    // opened: reading a pipe waits for a writer, and a device may never end.
+    if (!info.isFile())
+        return ExamenFichierImport::Illisible;
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
         return ExamenFichierImport::Illisible;

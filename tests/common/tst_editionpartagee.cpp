@@ -393,6 +393,73 @@ private slots:
         QCOMPARE(image.Octets(), avant);
     }
 
+    // A folder, a named pipe or a link to a device, named like a picture, is
+    // refused by every picture chooser as no picture, without being read (a pipe
+    // would wait for a writer); the record is saved with the picture it had.
+    void cheminQuiNEstPasUneImage_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<int>("genre");
+        const QList<QPair<const char*, CheminSpecial::Genre>> genres = {
+            {"dossier", CheminSpecial::Dossier},
+            {"tube nommé", CheminSpecial::Tube},
+            {"lien vers /dev/zero", CheminSpecial::LienZero},
+            {"lien vers /dev/null", CheminSpecial::LienNull}};
+        for (const char* fenetre : {"editiontour", "Editionmateriel", "Editionmedia", "Editionfichetechnique"})
+            for (const auto& [nom, genre] : genres)
+                QTest::newRow(qPrintable(QStringLiteral("%1 : %2").arg(QLatin1String(fenetre), QString::fromUtf8(nom))))
+                    << QString::fromLatin1(fenetre) << int(genre);
+    }
+    void cheminQuiNEstPasUneImage()
+    {
+        QFETCH(QString, fenetre);
+        QFETCH(int, genre);
+        struct Cas {
+            FenetreEdition* editeur;
+            const char* table;
+            const char* placeholder;
+        };
+        const QHash<QString, Cas> cas = {
+            {QStringLiteral("editiontour"), {editiontour, "routines", "nophoto"}},
+            {QStringLiteral("Editionmateriel"), {Editionmateriel, "materiels", "nophoto"}},
+            {QStringLiteral("Editionmedia"), {Editionmedia, "medias", "nophoto"}},
+            {QStringLiteral("Editionfichetechnique"), {Editionfichetechnique, "cues", "nophoto-big"}}};
+        const Cas c = cas.value(fenetre);
+        QVERIFY(c.editeur);
+        ExecuterPrincipal({QStringLiteral("DELETE FROM ") + QLatin1String(c.table)});
+        CheminSpecial special(m_dossier.filePath(QStringLiteral("photo.jpg")), CheminSpecial::Genre(genre));
+        c.editeur->DefinirModeCreation();
+        c.editeur->SansNavigation();
+        QByteArray montre;
+        DansDialogue(c.editeur, [&] {
+            auto* image = Trouver<BoiteImage>(c.editeur, QStringLiteral("Image1"));
+            for (QTabWidget* onglets : c.editeur->findChildren<QTabWidget*>())
+                for (int i = 0; i < onglets->count(); ++i)
+                    if (onglets->widget(i)->isAncestorOf(image))
+                        onglets->setCurrentIndex(i);
+            Scenario::CheminSuivant(special.Chemin());
+            QTest::mouseClick(image, Qt::LeftButton);
+            montre = image->Octets();
+            // The record is named and saved.
+            Taper(Trouver<QLineEdit>(c.editeur, QStringLiteral("Edit1")), QStringLiteral("Sans image"));
+            if (c.editeur == Editionfichetechnique)
+                Taper(Editionfichetechnique->Edit3, QStringLiteral("Sans image"));
+            Trouver<QPushButton>(c.editeur, QStringLiteral("Button1"))->click();
+        }, [c] { c.editeur->ShowModal(); }, {recherchesql});
+        QVERIFY2(!special.Retirer(), "le chemin a été ouvert en lecture");
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Le fichier n'est pas une image correspondant à son extension"));
+        const QByteArray placeholder = OctetsImage(QString::fromLatin1(c.placeholder));
+        QCOMPARE(montre, placeholder);
+        const QList<QVariantList> lignes
+            = Lire(m_fichier, QStringLiteral("SELECT visuel FROM ") + QLatin1String(c.table));
+        QCOMPARE(lignes.size(), 1);
+        QCOMPARE(lignes.first().first().toByteArray(), placeholder);
+        if (c.editeur == Editionfichetechnique)
+            ExecuterPrincipal({QStringLiteral("DELETE FROM fiches_techniques")});
+    }
+
     // A box or picture that opens a picker or a file chooser reacts to the left
     // button only.
     void seulLeBoutonGaucheChoisit_data()

@@ -473,6 +473,39 @@ private slots:
                  0);
     }
 
+    // A folder, a named pipe or a link to a device, named like an exchange file,
+    // cannot be read as one: it is refused as unreadable, without being opened (a
+    // pipe would wait for a writer), and nothing can be imported.
+    void cheminQuiNEstPasUnFichier_data()
+    {
+        QTest::addColumn<int>("genre");
+        QTest::newRow("dossier") << int(CheminSpecial::Dossier);
+        QTest::newRow("tube nommé") << int(CheminSpecial::Tube);
+        QTest::newRow("lien vers /dev/zero") << int(CheminSpecial::LienZero);
+        QTest::newRow("lien vers /dev/null") << int(CheminSpecial::LienNull);
+    }
+    void cheminQuiNEstPasUnFichier()
+    {
+        QFETCH(int, genre);
+        CheminSpecial special(chemin(QStringLiteral("special.xml")), CheminSpecial::Genre(genre));
+        Etat e;
+        dansLImport([&] {
+            choisir(petitFichier());
+            choisir(special.Chemin());
+            e = etat();
+            Import->Button2->click();
+        });
+        QVERIFY2(!special.Retirer(), "le chemin a été ouvert en lecture");
+        QVERIFY(e.edit1.isEmpty());
+        QVERIFY(!e.importer);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur de lecture du fichier XML !"));
+        QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
+        QCOMPARE(compter(QStringLiteral("materiels")) + compter(QStringLiteral("medias"))
+                     + compter(QStringLiteral("routines")),
+                 0);
+    }
+
     // The root's name is compared with the letters A-Z folded.
     void racineEnMajuscules()
     {

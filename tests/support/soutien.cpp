@@ -22,8 +22,13 @@
 #include <QSqlRecord>
 #include <QTimer>
 #include <QUuid>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace Soutien {
 
@@ -246,6 +251,82 @@ LimiteTailleFichiers::~LimiteTailleFichiers()
     avant.rlim_max = rlim_t(m_limiteMax);
     ::setrlimit(RLIMIT_FSIZE, &avant);
     std::signal(SIGXFSZ, m_signal);
+}
+
+// The pipe's writer: each open of the pipe for writing waits for a reader, and
+// closing it at once gives that reader the end of the stream.
+struct CheminSpecial::Ecrivain {
+    QByteArray chemin;
+    std::atomic<bool> fin{false};
+    std::atomic<bool> lu{false};
+    std::thread fil;
+
+    explicit Ecrivain(const QByteArray& c) : chemin(c)
+    {
+        fil = std::thread([this] {
+            for (;;) {
+                const int fd = ::open(chemin.constData(), O_WRONLY);
+                const bool arret = fin;
+                if (fd >= 0)
+                    ::close(fd);
+                if (arret || fd < 0)
+                    return;
+                lu = true;
+            }
+        });
+    }
+    void Arreter()
+    {
+        fin = true;
+        // A reader of our own lets the writer's waiting open return.
+        const int fd = ::open(chemin.constData(), O_RDONLY | O_NONBLOCK);
+        fil.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+CheminSpecial::CheminSpecial(const QString& chemin, Genre genre) : m_chemin(chemin), m_genre(genre)
+{
+    const QByteArray c = QFile::encodeName(chemin);
+    bool fait = false;
+    switch (genre) {
+    case Dossier:
+        fait = QDir().mkpath(chemin);
+        break;
+    case Tube:
+        fait = ::mkfifo(c.constData(), 0600) == 0;
+        if (fait)
+            m_ecrivain = new Ecrivain(c);
+        break;
+    case LienZero:
+        fait = QFile::link(QStringLiteral("/dev/zero"), chemin);
+        break;
+    case LienNull:
+        fait = QFile::link(QStringLiteral("/dev/null"), chemin);
+        break;
+    }
+    if (!fait)
+        qFatal("chemin spécial impossible : %s", c.constData());
+}
+
+bool CheminSpecial::Retirer()
+{
+    if (m_retire)
+        return false;
+    m_retire = true;
+    bool lu = false;
+    if (m_ecrivain) {
+        m_ecrivain->Arreter();
+        lu = m_ecrivain->lu;
+        delete m_ecrivain;
+        m_ecrivain = nullptr;
+    }
+    if (m_genre == Dossier)
+        QDir(m_chemin).removeRecursively();
+    else
+        ::unlink(QFile::encodeName(m_chemin).constData());
+    return lu;
 }
 
 } // namespace Soutien

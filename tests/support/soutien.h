@@ -95,6 +95,30 @@ private:
     qint64 m_depuisId;
 };
 
+// A path named like a file ("photo.jpg", "export.xml") that exists but is no
+// regular file, from construction to destruction: a folder, a named pipe, or a
+// link to /dev/zero or /dev/null. The pipe never makes a reader wait: a writer in
+// a thread of its own lets every reader that opens it read an empty stream at
+// once, and Retirer() tells whether anyone opened it.
+class CheminSpecial {
+public:
+    enum Genre { Dossier, Tube, LienZero, LienNull };
+    CheminSpecial(const QString& chemin, Genre genre);
+    ~CheminSpecial() { Retirer(); }
+    CheminSpecial(const CheminSpecial&) = delete;
+    CheminSpecial& operator=(const CheminSpecial&) = delete;
+    const QString& Chemin() const { return m_chemin; }
+    // Removes the path; for the pipe, whether a reader opened it meanwhile.
+    bool Retirer();
+
+private:
+    struct Ecrivain;
+    QString m_chemin;
+    Genre m_genre;
+    Ecrivain* m_ecrivain = nullptr;
+    bool m_retire = false;
+};
+
 // The last dialog recorded by the script.
 Scenario::AppelDialogue DernierDialogue();
 
