@@ -35,6 +35,9 @@ protected:
     // cancel or close handler (run like any handler, a failure shown), or an
     // empty action to leave the window open.
     void SurEchap(std::function<void()> action);
+    // A window without a cancel button, whose "Fermer" does more than hide it
+    // (the import windows): Escape leaves it open with what it shows.
+    void SansBoutonAnnuler() { SurEchap([] {}); }
 
     void showEvent(QShowEvent* e) override;
     // The sizes a window is given are minimums: when its content needs more room

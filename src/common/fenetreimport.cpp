@@ -23,7 +23,7 @@ FenetreImport::FenetreImport(QWidget* parent, const QString& libelleChoix, const
 {
     // No cancel button: Escape leaves the window open, as "Fermer" alone empties
     // the log and closes the shared query.
-    SurEchap([] {});
+    SansBoutonAnnuler();
     resize(640, 560);
 
     auto* libelle = new QLabel(libelleChoix, this);

@@ -435,6 +435,9 @@ TImport::TImport()
     setObjectName(QStringLiteral("Import"));
     setWindowTitle(QStringLiteral("Importer depuis un format XML"));
     resize(620, 460);
+    // No cancel button, as in the other imports: Escape leaves the window open,
+    // as "Fermer" alone empties the log and closes the shared query.
+    SansBoutonAnnuler();
 
     auto* libelleContenu = new QLabel(QStringLiteral("Contenu à importer : "), this);
     auto coche = [this](const char* nom, const QString& legende) {

@@ -506,6 +506,43 @@ private slots:
                  0);
     }
 
+    // The window has no cancel button, as the other imports: Escape leaves it open
+    // with its log and its chosen file. The close box closes it and keeps the log
+    // for the next showing; only "Fermer" empties it.
+    void echapEtCaseDeFermeture_data()
+    {
+        QTest::addColumn<int>("fermeture");
+        QTest::addColumn<bool>("resteOuverte");
+        QTest::newRow("Echap") << int(Fermeture::Echap) << true;
+        QTest::newRow("case de fermeture") << int(Fermeture::BarreDeTitre) << false;
+    }
+    void echapEtCaseDeFermeture()
+    {
+        QFETCH(int, fermeture);
+        QFETCH(bool, resteOuverte);
+        const QString f = petitFichier();
+        bool ouverte = false;
+        Etat pendant, apres;
+        DansDialogue(Import, [&] {
+            choisir(f);
+            Import->Button2->click();
+            choisir(f);
+            FermerFenetre(Import, Fermeture(fermeture));
+            ouverte = Import->isVisible();
+            pendant = etat();
+        }, [] { Declencher(QStringLiteral("MenuItem61")); });
+        // Shown again, then left by "Fermer".
+        dansLImport([&] { apres = etat(); });
+        QCOMPARE(ouverte, resteOuverte);
+        QCOMPARE(pendant.edit1, f);
+        QVERIFY(pendant.importer);
+        QCOMPARE(pendant.journal, (QStringList{"Import de : Dé", "Import de : Livre", "Import de : Tour",
+                                              "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(apres.journal, pendant.journal);
+        dansLImport([&] { apres = etat(); });
+        QCOMPARE(apres.journal, QStringList());
+    }
+
     // The root's name is compared with the letters A-Z folded.
     void racineEnMajuscules()
     {
