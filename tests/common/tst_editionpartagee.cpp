@@ -426,7 +426,8 @@ private slots:
             {QStringLiteral("Editionfichetechnique"), {Editionfichetechnique, "cues", "nophoto-big"}}};
         const Cas c = cas.value(fenetre);
         QVERIFY(c.editeur);
-        ExecuterPrincipal({QStringLiteral("DELETE FROM ") + QLatin1String(c.table)});
+        ExecuterPrincipal({QStringLiteral("DELETE FROM ") + QLatin1String(c.table),
+                           QStringLiteral("DELETE FROM fiches_techniques")});
         CheminSpecial special(m_dossier.filePath(QStringLiteral("photo.jpg")), CheminSpecial::Genre(genre));
         c.editeur->DefinirModeCreation();
         c.editeur->SansNavigation();
@@ -456,8 +457,6 @@ private slots:
             = Lire(m_fichier, QStringLiteral("SELECT visuel FROM ") + QLatin1String(c.table));
         QCOMPARE(lignes.size(), 1);
         QCOMPARE(lignes.first().first().toByteArray(), placeholder);
-        if (c.editeur == Editionfichetechnique)
-            ExecuterPrincipal({QStringLiteral("DELETE FROM fiches_techniques")});
     }
 
     // A box or picture that opens a picker or a file chooser reacts to the left
