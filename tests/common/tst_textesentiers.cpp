@@ -6,7 +6,6 @@
 
 #include "app/unit_principal.h"
 #include "common/fenetre.h"
-#include "common/fenetreedition.h"
 #include "dialogs/omdialogs.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_gestioncategories.h"
@@ -142,14 +141,8 @@ private slots:
     {
         QStringList coupes = TextesCoupes(FormPrincipal);
         int vues = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* fenetre = qobject_cast<FenetreModale*>(w);
-            if (!fenetre)
-                continue;
-            if (auto* editeur = qobject_cast<FenetreEdition*>(fenetre)) {
-                editeur->DefinirModeCreation();
-                editeur->SansNavigation();
-            }
+        for (FenetreModale* fenetre : FenetresModales()) {
+            CommeALaPremiereOuverture(fenetre);
             fenetre->show();
             QVERIFY(QTest::qWaitForWindowExposed(fenetre, 30000));
             coupes << TextesCoupesSurChaquePage(fenetre);
