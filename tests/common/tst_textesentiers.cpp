@@ -1,6 +1,8 @@
 // Every text of the program shows whole in the font in use: in every window,
 // editor and prompt, no label, check box, radio button or text button has less
 // room than its text needs (the sizes the windows were drawn at are minimums).
+// On a laptop's screen, the smallest the windows are made for: a smaller screen
+// squeezes a window that cannot fit it.
 #include "support/fenetres.h"
 #include "support/soutien.h"
 
@@ -199,5 +201,5 @@ private slots:
     }
 };
 
-OMBRELIS_TEST_MAIN(TestTextesEntiers)
+OMBRELIS_TEST_MAIN_ECRAN(TestTextesEntiers, 1366, 768)
 #include "tst_textesentiers.moc"
