@@ -7,6 +7,7 @@
 #include "collection/unit_ouverture.h"
 #include "common/basedonnees.h"
 #include "common/bureau.h"
+#include "common/ecran.h"
 #include "common/garde.h"
 #include "common/images.h"
 #include "common/vueimage.h"
@@ -180,10 +181,12 @@ TFormPrincipal::TFormPrincipal()
     NumeroFond = int(QRandomGenerator::global()->bounded(6)) + 1;
     Image1->SetImage(ImageEnregistree(QStringLiteral("img%1").arg(NumeroFond)));
 
-    // The menu bar is above the client area, which is 1280 x 1000.
+    // The menu bar is above the client area, which is 1280 x 1000, centred on the
+    // desktop; a smaller screen gets the window within its area, menu bar included.
     resize(1280, 1000 + menuBar()->sizeHint().height());
     if (QScreen* ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());
+    GarderDansEcran(this);
 }
 
 TFormPrincipal::~TFormPrincipal()
@@ -366,6 +369,9 @@ void TFormPrincipal::MenuItem38Click() { FermerLaCollection(); }
 
 void TFormPrincipal::showEvent(QShowEvent* e)
 {
+    // Its frame is known now, or better guessed.
+    if (!e->spontaneous())
+        GarderDansEcran(this);
     QMainWindow::showEvent(e);
     if (MiseAJourVerifiee)
         return;

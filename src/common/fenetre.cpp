@@ -1,6 +1,7 @@
 #include "common/fenetre.h"
 
 #include "common/boutons.h"
+#include "common/ecran.h"
 #include "common/garde.h"
 #include "common/images.h"
 #include "common/ordretabulation.h"
@@ -60,6 +61,8 @@ void FenetreModale::showEvent(QShowEvent* e)
     if (!e->spontaneous()) {
         FormShow();
         AgrandirSelonContenu();
+        // Wherever it was put and however it grew, it opens whole on the screen.
+        GarderDansEcran(this);
         // Each showing starts afresh: no undo into what the boxes held before.
         OublierAnnulations(this);
         // Controls shown, hidden or added since the last showing take their place.

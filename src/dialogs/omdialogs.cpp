@@ -2,6 +2,7 @@
 
 #include "common/attente.h"
 #include "common/boutons.h"
+#include "common/ecran.h"
 #include "common/images.h"
 #include "common/scenario.h"
 
@@ -181,6 +182,8 @@ void TMyMessageForm::Disposer(const QString& caption, const QString& msg, int dl
             y = ecran.height() - height() - 100;
         move(x, y);
     }
+    // Centred on a main window that the user dragged aside, it still opens whole.
+    GarderDansEcran(this);
 }
 
 void TMyMessageForm::keyPressEvent(QKeyEvent* e)

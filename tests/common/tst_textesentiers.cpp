@@ -1,12 +1,13 @@
 // Every text of the program shows whole in the font in use: in every window,
 // editor and prompt, no label, check box, radio button or text button has less
 // room than its text needs (the sizes the windows were drawn at are minimums).
+// On a laptop's screen, the smallest the windows are made for: a smaller screen
+// squeezes a window that cannot fit it.
 #include "support/fenetres.h"
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
 #include "common/fenetre.h"
-#include "common/fenetreedition.h"
 #include "dialogs/omdialogs.h"
 #include "reference/gestionauteur.h"
 #include "reference/unit_gestioncategories.h"
@@ -142,14 +143,8 @@ private slots:
     {
         QStringList coupes = TextesCoupes(FormPrincipal);
         int vues = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* fenetre = qobject_cast<FenetreModale*>(w);
-            if (!fenetre)
-                continue;
-            if (auto* editeur = qobject_cast<FenetreEdition*>(fenetre)) {
-                editeur->DefinirModeCreation();
-                editeur->SansNavigation();
-            }
+        for (FenetreModale* fenetre : FenetresModales()) {
+            CommeALaPremiereOuverture(fenetre);
             fenetre->show();
             QVERIFY(QTest::qWaitForWindowExposed(fenetre, 30000));
             coupes << TextesCoupesSurChaquePage(fenetre);
@@ -206,5 +201,5 @@ private slots:
     }
 };
 
-OMBRELIS_TEST_MAIN(TestTextesEntiers)
+OMBRELIS_TEST_MAIN_ECRAN(TestTextesEntiers, 1366, 768)
 #include "tst_textesentiers.moc"

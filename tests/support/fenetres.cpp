@@ -2,6 +2,8 @@
 
 #include "support/soutien.h"
 
+#include "common/fenetre.h"
+#include "common/fenetreedition.h"
 #include "common/grille.h"
 #include "dialogs/omdialogs.h"
 #include "reference/unit_recherchesql.h"
@@ -157,6 +159,25 @@ void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f)
                 if (auto* c = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxSaisie")))
                     f(c);
     });
+}
+
+QList<FenetreModale*> FenetresModales()
+{
+    QList<FenetreModale*> fenetres;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FenetreModale*>(w))
+            fenetres << f;
+    std::sort(fenetres.begin(), fenetres.end(),
+              [](const FenetreModale* a, const FenetreModale* b) { return a->objectName() < b->objectName(); });
+    return fenetres;
+}
+
+void CommeALaPremiereOuverture(FenetreModale* fenetre)
+{
+    if (auto* editeur = qobject_cast<FenetreEdition*>(fenetre)) {
+        editeur->DefinirModeCreation();
+        editeur->SansNavigation();
+    }
 }
 
 } // namespace Soutien

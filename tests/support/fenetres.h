@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class FenetreModale;
 class GrilleTexte;
 class QCheckBox;
 class QDialog;
@@ -63,5 +64,11 @@ void Taper(QWidget* w, const QString& texte);
 // On every next message dialog that holds the prompt's check box, runs `f` on it
 // (until Scenario::SurDialogue(nullptr)).
 void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f);
+
+// Every window of the program but the main window, in the order of their names.
+QList<FenetreModale*> FenetresModales();
+// Sets `fenetre` to show as a user first sees it: an editor as for a new record,
+// without walking; other windows as they are.
+void CommeALaPremiereOuverture(FenetreModale* fenetre);
 
 } // namespace Soutien

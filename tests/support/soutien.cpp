@@ -14,12 +14,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <atomic>
@@ -327,6 +331,28 @@ bool CheminSpecial::Retirer()
     else
         ::unlink(QFile::encodeName(m_chemin).constData());
     return lu;
+}
+
+QByteArray PlateformeAvecEcran(int largeur, int hauteur)
+{
+    // The offscreen platform reads its screens from a file; it must last until the
+    // application object has read it, the whole run here.
+    static QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("ecrans.json"));
+    const QJsonObject ecran{{QStringLiteral("name"), QStringLiteral("ecran")},
+                            {QStringLiteral("x"), 0},
+                            {QStringLiteral("y"), 0},
+                            {QStringLiteral("width"), largeur},
+                            {QStringLiteral("height"), hauteur},
+                            {QStringLiteral("logicalDpi"), 96},
+                            {QStringLiteral("logicalBaseDpi"), 96},
+                            {QStringLiteral("dpr"), 1}};
+    QFile fichier(chemin);
+    if (!dossier.isValid() || !fichier.open(QIODevice::WriteOnly)
+        || fichier.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{ecran}}}).toJson()) < 0)
+        qFatal("la description de l'écran n'a pas pu être écrite");
+    fichier.close();
+    return "offscreen:configfile=" + QFile::encodeName(chemin);
 }
 
 } // namespace Soutien

@@ -131,14 +131,18 @@ T* Trouver(QWidget* fenetre, const QString& nom)
     return w;
 }
 
+// The offscreen platform with one screen of `largeur` x `hauteur` pixels, for a test
+// program that must run on a screen of that size (the default one is 800 x 800).
+QByteArray PlateformeAvecEcran(int largeur, int hauteur);
+
 } // namespace Soutien
 
 // Test main: the program's own application object (which shows escaped failures),
-// offscreen, with the program's windows created before the tests run.
-#define OMBRELIS_TEST_MAIN(Classe)                                                                                    \
+// on the platform `plateforme`, with the program's windows created before the tests run.
+#define OMBRELIS_TEST_MAIN_PLATEFORME(Classe, plateforme)                                                             \
     int main(int argc, char** argv)                                                                                   \
     {                                                                                                                 \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                                      \
+        qputenv("QT_QPA_PLATFORM", plateforme);                                                                       \
         QApplication::setApplicationName(QStringLiteral("Ombrelis"));                                                 \
         Application app(argc, argv);                                                                                  \
         Soutien::DemarrerProgramme();                                                                                 \
@@ -146,3 +150,10 @@ T* Trouver(QWidget* fenetre, const QString& nom)
         QTEST_SET_MAIN_SOURCE_PATH                                                                                    \
         return QTest::qExec(&tc, argc, argv);                                                                         \
     }
+
+// The same, offscreen.
+#define OMBRELIS_TEST_MAIN(Classe) OMBRELIS_TEST_MAIN_PLATEFORME(Classe, "offscreen")
+
+// The same, offscreen on one screen of `largeur` x `hauteur` pixels.
+#define OMBRELIS_TEST_MAIN_ECRAN(Classe, largeur, hauteur)                                                            \
+    OMBRELIS_TEST_MAIN_PLATEFORME(Classe, Soutien::PlateformeAvecEcran(largeur, hauteur))
