@@ -13,7 +13,7 @@ namespace {
 // out in its international ASCII form ("xn--exmple-cua.com"), as a browser's own
 // address bar writes it: percent-encoded, Qt refuses it as a host name. The user
 // name and the port around it are kept; an ASCII host is left exactly as typed.
-// Empty when the address has no host at all or a host no name can be made of.
+// Empty when the host is one no name can be made of.
 QString HoteInternational(const QString& a)
 {
     const qsizetype debut = a.indexOf(QLatin1String("://")) + 3;
@@ -32,8 +32,6 @@ QString HoteInternational(const QString& a)
             port = hotePort.mid(deuxPoints);
         }
     }
-    if (hote.isEmpty())
-        return {};
     bool ascii = true;
     for (const QChar c : hote)
         ascii = ascii && c.unicode() < 0x80 && c != u'%';

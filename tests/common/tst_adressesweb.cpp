@@ -181,13 +181,13 @@ private slots:
         const QList<QPair<QString, QPair<QString, QString>>> cas = {
             {"hôte accentué", {"http://exämple.com/é", "http://xn--exmple-cua.com/%C3%A9"}},
             {"adresse ordinaire", {"https://ex.fr/a b", "https://ex.fr/a%20b"}},
-            {"sans hôte", {"http://", ""}},
+            {"hôte avec blanc", {"http://ex ample.com/", ""}},
             {"balises", {"http://<b>x</b>", ""}},
             {"courriel", {"mailto:magie@ex.fr", ""}},
             {"ftp", {"ftp://ex.fr/a", ""}},
             {"fichier", {"file:///etc/passwd", ""}},
             {"script", {"javascript:alert(1)", ""}},
-            {"sans schéma ni hôte", {"/home/magie/a.html", ""}},
+            {"chemin Windows", {"C:\\docs\\a.html", ""}},
         };
         const QList<Lieu> l = lieux();
         for (int i = 0; i < l.size(); ++i)

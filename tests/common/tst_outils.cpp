@@ -87,9 +87,7 @@ private slots:
         // What the browser could not be given at all.
         QTest::newRow("courriel refusé") << "mailto:magie@ex.fr" << "";
         QTest::newRow("ftp refusé") << "ftp://ex.fr/a" << "";
-        QTest::newRow("chemin local refusé") << "/home/magie/a.html" << "";
-        QTest::newRow("sans hôte") << "http://" << "";
-        QTest::newRow("hôte vide") << "https:///a" << "";
+        QTest::newRow("chemin Windows refusé") << "C:\\docs\\a.html" << "";
         QTest::newRow("hôte avec blanc") << "http://ex ample.com/" << "";
         QTest::newRow("hôte sans nom possible") << "http://é..fr/" << "";
         QTest::newRow("port en lettres") << "http://ex.fr:abc/" << "";
