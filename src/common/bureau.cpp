@@ -1,6 +1,7 @@
 #include "common/bureau.h"
 
 #include "common/scenario.h"
+#include "dialogs/omdialogs.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -8,6 +9,40 @@
 #include <QUrl>
 
 namespace {
+// The host of an address written with letters beyond ASCII ("exämple.com") goes
+// out in its international ASCII form ("xn--exmple-cua.com"), as a browser's own
+// address bar writes it: percent-encoded, Qt refuses it as a host name. The user
+// name and the port around it are kept; an ASCII host is left exactly as typed.
+// Empty when the host is one no name can be made of.
+QString HoteInternational(const QString& a)
+{
+    const qsizetype debut = a.indexOf(QLatin1String("://")) + 3;
+    qsizetype fin = debut;
+    while (fin < a.size() && a[fin] != u'/' && a[fin] != u'?' && a[fin] != u'#')
+        ++fin;
+    const QString autorite = a.mid(debut, fin - debut);
+    const qsizetype arobase = autorite.lastIndexOf(u'@');
+    const QString hotePort = autorite.mid(arobase + 1);
+    QString hote = hotePort;
+    QString port;
+    if (!hotePort.startsWith(u'[')) {   // a bracketed IPv6 literal is ASCII or invalid anyway
+        const qsizetype deuxPoints = hotePort.lastIndexOf(u':');
+        if (deuxPoints >= 0) {
+            hote = hotePort.left(deuxPoints);
+            port = hotePort.mid(deuxPoints);
+        }
+    }
+    bool ascii = true;
+    for (const QChar c : hote)
+        ascii = ascii && c.unicode() < 0x80 && c != u'%';
+    if (ascii)
+        return a;
+    const QString ace = QString::fromLatin1(QUrl::toAce(QUrl::fromPercentEncoding(hote.toUtf8())));
+    if (ace.isEmpty())
+        return {};
+    return a.left(debut) + autorite.left(arobase + 1) + ace + port + a.mid(fin);
+}
+
 bool estHex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -32,6 +67,9 @@ QString AdresseNavigable(const QString& adresse)
     } else {
         a = QStringLiteral("http://") + a;
     }
+    a = HoteInternational(a);
+    if (a.isEmpty())
+        return {};
     static const char hex[] = "0123456789ABCDEF";
     const QByteArray octets = a.toUtf8();
     QString r;
@@ -49,19 +87,31 @@ QString AdresseNavigable(const QString& adresse)
             r.append(QChar(c));
         }
     }
+    // What Qt would not take as an address (a host of blanks, a port of letters)
+    // never reaches the browser either.
+    if (!QUrl(r, QUrl::StrictMode).isValid())
+        return {};
     return r;
 }
 
 bool OuvrirDansNavigateur(const QString& adresse)
 {
-    const QString a = AdresseNavigable(adresse);
-    if (a.isEmpty())
+    if (adresse.trimmed().isEmpty())
         return false;
-    if (Scenario::Actif()) {
-        Scenario::Ouvertures().append(a);
-        return true;
+    const QString a = AdresseNavigable(adresse);
+    bool ouverte = false;
+    if (!a.isEmpty()) {
+        if (Scenario::Actif()) {
+            Scenario::Ouvertures().append(a);
+            ouverte = true;
+        } else {
+            ouverte = QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
+        }
     }
-    return QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
+    // Otherwise the click would do nothing at all, leaving the user guessing.
+    if (!ouverte)
+        MyShowWarning(QStringLiteral("Impossible d'ouvrir l'adresse :\n") + adresse.trimmed());
+    return ouverte;
 }
 
 bool OuvrirFichierBureau(const QString& chemin)

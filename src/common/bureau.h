@@ -6,14 +6,16 @@
 
 class QWidget;
 
-// The form of a stored web address that is handed to the browser: blanks, control
-// and non-ASCII bytes are percent-encoded, everything else ("?", "=", "&", "#",
-// existing "%XX") is kept. An address without a scheme is taken as http. Only
-// http and https addresses are accepted: anything else gives an empty result.
+// The form of a stored web address that is handed to the browser: a host beyond
+// ASCII in its international form (xn--...), then blanks, control and non-ASCII
+// bytes percent-encoded, everything else ("?", "=", "&", "#", existing "%XX") kept.
+// An address without a scheme is taken as http. Only http and https addresses
+// with a host that Qt accepts are taken: anything else gives an empty result.
 QString AdresseNavigable(const QString& adresse);
 
-// Opens a web address in the desktop's browser (nothing for an address that
-// AdresseNavigable refuses). Returns whether it was handed over.
+// Opens a web address in the desktop's browser. An address that AdresseNavigable
+// refuses, or that the desktop does not take, is reported in a warning that shows
+// it; a blank one does nothing. Returns whether it was handed over.
 bool OuvrirDansNavigateur(const QString& adresse);
 // Opens a file with the desktop's default application.
 bool OuvrirFichierBureau(const QString& chemin);

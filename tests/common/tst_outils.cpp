@@ -9,8 +9,11 @@
 #include "common/moteurs.h"
 #include "common/nomsconnus.h"
 #include "common/outils.h"
+#include "dialogs/omdialogs.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLocale>
 #include <QKeySequence>
@@ -71,15 +74,58 @@ private slots:
         QTest::newRow("fichier refusé") << "file:///etc/passwd" << "";
         QTest::newRow("script refusé") << "javascript:alert(1)" << "";
         QTest::newRow("vide") << "   " << "";
+        // A host beyond ASCII goes out in its international form, the rest as above.
+        QTest::newRow("hôte accentué") << "http://exämple.com/é" << "http://xn--exmple-cua.com/%C3%A9";
+        QTest::newRow("hôte accentué sans schéma") << "Exämple.com?q=é&r=1#x"
+                                                   << "http://xn--exmple-cua.com?q=%C3%A9&r=1#x";
+        QTest::newRow("hôte accentué, utilisateur et port") << "https://lé:pé@EXÄMPLE.com:8080/a b"
+                                                            << "https://l%C3%A9:p%C3%A9@xn--exmple-cua.com:8080/a%20b";
+        QTest::newRow("hôte accentué encodé") << "http://ex%C3%A4mple.com/" << "http://xn--exmple-cua.com/";
+        QTest::newRow("hôte idéographique") << "http://例え.テスト/" << "http://xn--r8jz45g.xn--zckzah/";
+        QTest::newRow("@ dans le chemin") << "http://ex.fr/@é" << "http://ex.fr/@%C3%A9";
+        QTest::newRow("IPv6 et port") << "http://[::1]:8080/x" << "http://[::1]:8080/x";
+        // What the browser could not be given at all.
+        QTest::newRow("courriel refusé") << "mailto:magie@ex.fr" << "";
+        QTest::newRow("ftp refusé") << "ftp://ex.fr/a" << "";
+        QTest::newRow("chemin Windows refusé") << "C:\\docs\\a.html" << "";
+        QTest::newRow("hôte avec blanc") << "http://ex ample.com/" << "";
+        QTest::newRow("hôte sans nom possible") << "http://é..fr/" << "";
+        QTest::newRow("port en lettres") << "http://ex.fr:abc/" << "";
+        QTest::newRow("balises") << "<b>x</b>" << "";
     }
+    // An address refused, or one the desktop does not take, is told in a warning
+    // that shows it as it is stored; a blank one is no address at all.
     void adresseNavigable()
     {
         QFETCH(QString, stockee);
         QFETCH(QString, ouverte);
         QCOMPARE(AdresseNavigable(stockee), ouverte);
         Scenario::Activer();
-        QCOMPARE(OuvrirDansNavigateur(stockee), !ouverte.isEmpty());
+        QString texteAffiche;
+        Qt::TextFormat format = Qt::RichText;
+        Scenario::SurDialogue([&](const Scenario::AppelDialogue&) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TMyMessageForm*>(w)) {
+                    texteAffiche = f->MessageLabel->text();
+                    format = f->MessageLabel->textFormat();
+                }
+        });
+        const bool ouvert = OuvrirDansNavigateur(stockee);
+        Scenario::SurDialogue(nullptr);
+        QCOMPARE(ouvert, !ouverte.isEmpty());
         QCOMPARE(Scenario::Ouvertures(), ouverte.isEmpty() ? QStringList() : QStringList{ouverte});
+        const QList<Scenario::AppelDialogue> d = Scenario::Dialogues();
+        if (!ouverte.isEmpty() || stockee.trimmed().isEmpty()) {
+            QCOMPARE(d.size(), 0);
+            return;
+        }
+        QCOMPARE(d.size(), 1);
+        QCOMPARE(d[0].caption, QStringLiteral("Attention !"));
+        QCOMPARE(d[0].dlgType, int(dtWarning));
+        QVERIFY(d[0].bip);
+        QCOMPARE(d[0].texte, QStringLiteral("Impossible d'ouvrir l'adresse :\n") + stockee.trimmed());
+        QCOMPARE(texteAffiche, d[0].texte);
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void imageValide()
