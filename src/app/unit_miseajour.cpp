@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 // The base address as the program keeps it (scrambled, key below).
 const char kAdresseStockee[] = "\x32\x2E\x2E\x2A\x60\x75\x75\x2D\x2D\x2D\x74\x35\x37\x38\x28\x3F\x36\x33\x29\x74"
@@ -81,6 +83,11 @@ QString VersionAnnoncee(const QStringList& lignes)
 
 namespace {
 int g_verificationsEnCours = 0;
+
+// The endpoint answers a few short lines. Anything longer is no answer of it
+// (a mistake or a hostile server on the plain-http path): the reading stops
+// there and the check counts as unanswered.
+constexpr qint64 kTailleReponseMax = 4096;
 } // namespace
 
 void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin, int delaiMs)
@@ -96,17 +103,36 @@ void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin
     requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     requete.setTransferTimeout(delaiMs);
     QNetworkReply* reponse = client->get(requete);
+    // The reply holds no more than the bound ahead of this side's reading, so the
+    // client stops taking bytes from the network once the bound is reached.
+    reponse->setReadBufferSize(kTailleReponseMax);
     auto* limite = new QTimer(reponse);
     limite->setSingleShot(true);
     // Connecting and reading each have their own limit; past both, the request is abandoned.
     QObject::connect(limite, &QTimer::timeout, reponse, &QNetworkReply::abort);
     limite->start(2 * delaiMs);
     ++g_verificationsEnCours;
-    QObject::connect(reponse, &QNetworkReply::finished, client, [reponse, client, fin] {
+    // The body is taken as it arrives and counted by the bytes actually received,
+    // whatever its headers announce; one byte past the bound ends the request.
+    auto corps = std::make_shared<QByteArray>();
+    auto tropLong = std::make_shared<bool>(false);
+    auto lire = [reponse, corps, tropLong] {
+        if (*tropLong)
+            return;
+        corps->append(reponse->read(kTailleReponseMax + 1 - corps->size()));
+        if (corps->size() > kTailleReponseMax) {
+            *tropLong = true;
+            corps->clear();
+            reponse->abort();
+        }
+    };
+    QObject::connect(reponse, &QNetworkReply::readyRead, reponse, lire);
+    QObject::connect(reponse, &QNetworkReply::finished, client, [reponse, client, fin, corps, tropLong, lire] {
+        lire();
         QStringList lignes;
         const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reponse->error() == QNetworkReply::NoError && statut >= 200 && statut < 300) {
-            const QString texte = QString::fromUtf8(reponse->readAll());
+        if (!*tropLong && reponse->error() == QNetworkReply::NoError && statut >= 200 && statut < 300) {
+            const QString texte = QString::fromUtf8(*corps);
             lignes = texte.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
         }
         reponse->deleteLater();
