@@ -40,7 +40,8 @@ public:
                         });
                         QObject::connect(s, &QTcpSocket::disconnected, this, [this] { Termine = true; });
                         QObject::connect(s, &QTcpSocket::errorOccurred, this, [this] { Termine = true; });
-                        s->write(Brut);
+                        // The status line at once, the rest once the answer is opened.
+                        s->write("HTTP/1.1 200 OK\r\n");
                         Debiter();
                         return;
                     }
@@ -48,7 +49,7 @@ public:
                     QByteArray reponse;
                     if (!Redirection.isEmpty() && chemin.startsWith("/ancien"))
                         reponse = "HTTP/1.1 301 Moved Permanently\r\nLocation: " + Redirection
-                            + "\r\nContent-Length: 0\r\n\r\n";
+                            + "\r\nContent-Length: " + QByteArray::number(CorpsRedirection.size()) + "\r\n\r\n" + CorpsRedirection;
                     else
                         reponse = "HTTP/1.1 " + Statut + "\r\nContent-Type: text/plain\r\nContent-Length: "
                             + QByteArray::number(Corps.size()) + "\r\nConnection: close\r\n\r\n" + Corps;
@@ -66,11 +67,13 @@ public:
     QByteArray Statut = "200 OK";
     QByteArray Corps;
     QByteArray Redirection;
+    QByteArray CorpsRedirection;
     bool Muet = false;
     QList<QByteArray> Requetes;
-    // A hand-written answer: `Brut` (status line, headers, start of the body) is
-    // sent at once; `Suite` more bytes of `Motif` repeated follow once the answer
-    // is opened, written as fast as the client takes them; then the server closes.
+    // A hand-written answer: its status line (200) is sent at once; once the answer
+    // is opened, `Brut` (the headers and the start of the body) and then `Suite`
+    // more bytes of `Motif` repeated, written as fast as the client takes them;
+    // then the server closes.
     QByteArray Brut;
     QByteArray Motif;
     qint64 Suite = 0;
@@ -95,6 +98,10 @@ private:
         constexpr qint64 kMorceau = 64 * 1024;
         if (!m_flux || Termine || !m_ouvert)
             return;
+        if (!Brut.isEmpty()) {
+            m_flux->write(Brut);
+            Brut.clear();
+        }
         while (m_restant() > 0 && m_flux->bytesToWrite() < kMorceau) {
             QByteArray morceau;
             while (morceau.size() < kMorceau)
@@ -216,7 +223,7 @@ private slots:
         QTest::addColumn<QByteArray>("brut");
         QTest::addColumn<QByteArray>("motif");
         constexpr qint64 kSuite = 64 * 1024 * 1024;
-        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+        const QByteArray ok = "Content-Type: text/plain\r\n";
         // Lines of 16 bytes, so the last one written is whole.
         const QByteArray version = "WIN64=9.0.0    \n";
         QTest::newRow("version puis long corps")
@@ -230,6 +237,8 @@ private slots:
             << ok + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(version.size() + kSuite, 16) + "\r\n"
                    + version
             << version;
+        QTest::newRow("en-têtes sans fin") << ok << QByteArray("X-Bourrage: a\r\n");
+        QTest::newRow("un seul en-tête sans fin") << ok + "X-Bourrage: " << QByteArray("A");
     }
     void reponseDemesuree()
     {
@@ -261,11 +270,20 @@ private slots:
         DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
     }
 
+    void redirectionSuivie_data()
+    {
+        QTest::addColumn<QByteArray>("corpsRedirection");
+        QTest::newRow("sans corps") << QByteArray();
+        // Longer than an answer may be: it is no part of the answer.
+        QTest::newRow("avec une page") << "<html><body>" + QByteArray(20000, 'x') + "</body></html>\r\n";
+    }
     void redirectionSuivie()
     {
+        QFETCH(QByteArray, corpsRedirection);
         ServeurVersion serveur;
         serveur.Corps = "WIN64=3.0\n";
         serveur.Redirection = serveur.Adresse().toUtf8();
+        serveur.CorpsRedirection = corpsRedirection;
         DefinirAdresseVersion(serveur.Adresse(QStringLiteral("/ancien")));
         VerifierNouvelleVersion();
         QTRY_VERIFY(!VerificationVersionEnCours());
