@@ -32,11 +32,24 @@ public:
                     Requetes << requete;
                     if (Muet)
                         return;
+                    if (!Brut.isEmpty()) {
+                        m_flux = s;
+                        QObject::connect(s, &QTcpSocket::bytesWritten, this, [this](qint64 n) {
+                            Envoyes += n;
+                            Debiter();
+                        });
+                        QObject::connect(s, &QTcpSocket::disconnected, this, [this] { Termine = true; });
+                        QObject::connect(s, &QTcpSocket::errorOccurred, this, [this] { Termine = true; });
+                        // The status line at once, the rest once the answer is opened.
+                        s->write("HTTP/1.1 200 OK\r\n");
+                        Debiter();
+                        return;
+                    }
                     const QByteArray chemin = requete.split(' ').value(1);
                     QByteArray reponse;
                     if (!Redirection.isEmpty() && chemin.startsWith("/ancien"))
                         reponse = "HTTP/1.1 301 Moved Permanently\r\nLocation: " + Redirection
-                            + "\r\nContent-Length: 0\r\n\r\n";
+                            + "\r\nContent-Length: " + QByteArray::number(CorpsRedirection.size()) + "\r\n\r\n" + CorpsRedirection;
                     else
                         reponse = "HTTP/1.1 " + Statut + "\r\nContent-Type: text/plain\r\nContent-Length: "
                             + QByteArray::number(Corps.size()) + "\r\nConnection: close\r\n\r\n" + Corps;
@@ -54,8 +67,23 @@ public:
     QByteArray Statut = "200 OK";
     QByteArray Corps;
     QByteArray Redirection;
+    QByteArray CorpsRedirection;
     bool Muet = false;
     QList<QByteArray> Requetes;
+    // A hand-written answer: its status line (200) is sent at once; once the answer
+    // is opened, `Brut` (the headers and the start of the body) and then `Suite`
+    // more bytes of `Motif` repeated, written as fast as the client takes them;
+    // then the server closes.
+    QByteArray Brut;
+    QByteArray Motif;
+    qint64 Suite = 0;
+    qint64 Envoyes = 0;     // bytes of the hand-written answer handed to the network
+    bool Termine = false;   // its connection has ended, by either side
+    void Ouvrir()
+    {
+        m_ouvert = true;
+        Debiter();
+    }
     // Closes every connection without an answer.
     void Lacher()
     {
@@ -65,6 +93,30 @@ public:
     }
 
 private:
+    void Debiter()
+    {
+        constexpr qint64 kMorceau = 64 * 1024;
+        if (!m_flux || Termine || !m_ouvert)
+            return;
+        if (!Brut.isEmpty()) {
+            m_flux->write(Brut);
+            Brut.clear();
+        }
+        while (m_restant() > 0 && m_flux->bytesToWrite() < kMorceau) {
+            QByteArray morceau;
+            while (morceau.size() < kMorceau)
+                morceau += Motif;
+            morceau.truncate(std::min<qint64>(kMorceau, m_restant()));
+            m_ecrits += morceau.size();
+            m_flux->write(morceau);
+        }
+        if (m_restant() == 0 && m_flux->bytesToWrite() == 0)
+            m_flux->disconnectFromHost();
+    }
+    qint64 m_restant() const { return Suite - m_ecrits; }
+    QPointer<QTcpSocket> m_flux;
+    bool m_ouvert = false;
+    qint64 m_ecrits = 0;
     QTcpServer m_serveur;
     QList<QPointer<QTcpSocket>> m_connexions;
     QByteArray m_tampon;
@@ -133,6 +185,10 @@ private slots:
         QTest::newRow("autre plateforme") << QByteArray("200 OK") << QByteArray("LINUX=9.0.0\n") << false;
         QTest::newRow("introuvable") << QByteArray("404 Not Found") << QByteArray("WIN64=9.0.0\n") << false;
         QTest::newRow("réponse vide") << QByteArray("200 OK") << QByteArray() << false;
+        QByteArray quelquesKo;
+        for (int i = 0; i < 60; ++i)
+            quelquesKo += "# une ligne de commentaire du serveur, sans rien d'autre #\r\n";
+        QTest::newRow("quelques Ko") << QByteArray("200 OK") << quelquesKo + "WIN64=2.1.0\r\n" << true;
     }
     void reponseDuServeur()
     {
@@ -158,11 +214,76 @@ private slots:
         }
     }
 
+    // An answer far longer than the few lines of a real one, whatever its headers
+    // announce: the client stops reading it after a small number of bytes (the
+    // server sees the connection closed long before it has sent everything), the
+    // event loop goes on meanwhile, and the check ends silently.
+    void reponseDemesuree_data()
+    {
+        QTest::addColumn<QByteArray>("brut");
+        QTest::addColumn<QByteArray>("motif");
+        constexpr qint64 kSuite = 64 * 1024 * 1024;
+        const QByteArray ok = "Content-Type: text/plain\r\n";
+        // Lines of 16 bytes, so the last one written is whole.
+        const QByteArray version = "WIN64=9.0.0    \n";
+        QTest::newRow("version puis long corps")
+            << ok + "Content-Length: " + QByteArray::number(version.size() + kSuite) + "\r\n\r\n" + version
+            << version;
+        QTest::newRow("une seule ligne sans fin") << ok + "Connection: close\r\n\r\nWIN64=9.0." << QByteArray("A");
+        QTest::newRow("longueur annoncée trop courte") << ok + "Content-Length: 4\r\n\r\n" << version;
+        QTest::newRow("longueur annoncée démesurée")
+            << ok + "Content-Length: 1000000000000\r\n\r\n" + version << version;
+        QTest::newRow("un seul morceau démesuré")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(version.size() + kSuite, 16) + "\r\n"
+                   + version
+            << version;
+        QTest::newRow("en-têtes sans fin") << ok << QByteArray("X-Bourrage: a\r\n");
+        QTest::newRow("un seul en-tête sans fin") << ok + "X-Bourrage: " << QByteArray("A");
+    }
+    void reponseDemesuree()
+    {
+        QFETCH(QByteArray, brut);
+        QFETCH(QByteArray, motif);
+        constexpr qint64 kSuite = 64 * 1024 * 1024;
+        ServeurVersion serveur;
+        serveur.Brut = brut;
+        serveur.Motif = motif;
+        serveur.Suite = kSuite;
+        DefinirAdresseVersion(serveur.Adresse());
+        // The rest of the answer is sent only once the check has been seen to let
+        // the event loop run for a few rounds.
+        int tops = 0;
+        QTimer horloge;
+        horloge.setInterval(2);
+        QObject::connect(&horloge, &QTimer::timeout, [&] {
+            if (VerificationVersionEnCours() && ++tops == 3)
+                serveur.Ouvrir();
+        });
+        horloge.start();
+        VerifierNouvelleVersion();
+        QTRY_VERIFY_WITH_TIMEOUT(!VerificationVersionEnCours(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(serveur.Termine, 30000);
+        QVERIFY(tops >= 3);
+        QCOMPARE(serveur.Requetes.size(), 1);
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        QVERIFY2(serveur.Envoyes < kSuite / 8, qPrintable(QString::number(serveur.Envoyes)));
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+    }
+
+    void redirectionSuivie_data()
+    {
+        QTest::addColumn<QByteArray>("corpsRedirection");
+        QTest::newRow("sans corps") << QByteArray();
+        // Longer than an answer may be: it is no part of the answer.
+        QTest::newRow("avec une page") << "<html><body>" + QByteArray(20000, 'x') + "</body></html>\r\n";
+    }
     void redirectionSuivie()
     {
+        QFETCH(QByteArray, corpsRedirection);
         ServeurVersion serveur;
         serveur.Corps = "WIN64=3.0\n";
         serveur.Redirection = serveur.Adresse().toUtf8();
+        serveur.CorpsRedirection = corpsRedirection;
         DefinirAdresseVersion(serveur.Adresse(QStringLiteral("/ancien")));
         VerifierNouvelleVersion();
         QTRY_VERIFY(!VerificationVersionEnCours());
