@@ -336,7 +336,7 @@ void TEditionenchainement::CalculerDureeTotale()
 void TEditionenchainement::Button3Click()
 {
     const QString fichier =
-        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Fichier CSV|*.CSV"), QStringLiteral("csv"));
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Fichier CSV|*.CSV"), QString());
     if (fichier.isEmpty())
         return;
     const QString entete = QStringLiteral("Enchainement;") + NettoyerCSV(Edit1->text())
