@@ -234,7 +234,7 @@ void TEditionenchainement::BitBtn5Click()
     if (IdFiche == 0)
         return;
     const QString fichier =
-        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QString());
     if (fichier.isEmpty())
         return;
     ExporterFicheTechniquePDF(fichier, IdFiche);

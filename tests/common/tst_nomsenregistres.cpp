@@ -1,4 +1,4 @@
-// The save dialogs of the exports add no extension: a name typed without one is the
+// The save dialogs of the exports (CSV, PDF, RTF) add no extension: a name typed without one is the
 // file written, and no other file appears beside it (the overwrite question, asked
 // by the dialog, is about that same name). The file dialog seam gives the typed
 // name the default extension a dialog would add, so a default is seen here.
@@ -14,7 +14,11 @@
 #include "reference/unit_exportationcontacts.h"
 #include "reference/unit_recherchesql.h"
 #include "repertoire/unit_editionenchainement.h"
+#include "repertoire/unit_editionfichetechnique.h"
+#include "repertoire/unit_editiontour.h"
+#include "repertoire/unit_genererchecklist.h"
 #include "repertoire/unit_gestionenchainements.h"
+#include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_visualisationroutinespartype.h"
 
 #include <QDir>
@@ -55,8 +59,11 @@ private slots:
             QStringLiteral("INSERT INTO rangement (id,nom) VALUES (1,'Malle')"),
             QStringLiteral("INSERT INTO materiels (id,nom,id_rangement,valeur_achat) VALUES (1,'Foulard',1,'12')"),
             QStringLiteral("INSERT INTO contacts (id,nom) VALUES (1,'Robert')"),
-            QStringLiteral("INSERT INTO routines (id,nom,evaluation,difficulte) VALUES (1,'Cordes',4,2)"),
-            QStringLiteral("INSERT INTO enchainements (id,nom) VALUES (1,'Soirée')"),
+            QStringLiteral("INSERT INTO fiches_techniques (id,nom) VALUES (1,'Fiche')"),
+            QStringLiteral("INSERT INTO cues (titre,id_fiche_technique,ordre) VALUES ('Début',1,1)"),
+            QStringLiteral("INSERT INTO routines (id,nom,evaluation,difficulte,fiche_technique_interne) "
+                           "VALUES (1,'Cordes',4,2,1)"),
+            QStringLiteral("INSERT INTO enchainements (id,nom,fiche_technique_interne) VALUES (1,'Soirée',1)"),
             QStringLiteral("INSERT INTO lnk_enchainements (id_routine,id_enchainement,position) VALUES (1,1,1)"),
         });
     }
@@ -86,6 +93,50 @@ private slots:
                 }, [] { Gestionenchainements->BitBtn3->click(); }, {recherchesql});
             }, Fermeture::Fermer, {recherchesql, Editionenchainement});
         }) << csv;
+
+        const QString fiche = QStringLiteral("Fiche technique générée !");
+        QTest::newRow("fiche de l'enchainement") << Exporter([](const QString& chemin) {
+            DansListe(QStringLiteral("MenuItem29"), Gestionenchainements, [&] {
+                Gestionenchainements->StringGrid1->SetRow(1);
+                DansDialogue(Editionenchainement, [&] {
+                    Scenario::CheminSuivant(chemin);
+                    Editionenchainement->BitBtn5->click();
+                }, [] { Gestionenchainements->BitBtn3->click(); }, {recherchesql});
+            }, Fermeture::Fermer, {recherchesql, Editionenchainement});
+        }) << fiche;
+        QTest::newRow("checklist") << Exporter([](const QString& chemin) {
+            DansDialogue(Genererchecklist, [&] {
+                Choisir([] { QTest::mouseClick(Genererchecklist->Edit1, Qt::LeftButton); }, QStringLiteral("Soirée"));
+                Scenario::CheminSuivant(chemin);
+                Genererchecklist->Button2->click();
+            }, [] { Declencher(QStringLiteral("MenuItem31")); }, {recherchesql});
+        }) << QStringLiteral("Checklist générée !");
+        QTest::newRow("éditeur de fiche technique") << Exporter([](const QString& chemin) {
+            DansListe(QStringLiteral("MenuItem62"), GestionFichesTechniques, [&] {
+                DansDialogue(Editionfichetechnique, [&] {
+                    Scenario::CheminSuivant(chemin);
+                    Editionfichetechnique->Button6->click();
+                }, [] { DoubleCliquer(GestionFichesTechniques->StringGrid1, 1); });
+            });
+        }) << fiche;
+        const auto dansLaRoutine = [](const std::function<void()>& corps) {
+            editiontour->DefinirModeConsultation();
+            editiontour->IdRoutine = 1;
+            editiontour->SansNavigation();
+            DansDialogue(editiontour, corps, [] { editiontour->ShowModal(); }, {recherchesql});
+        };
+        QTest::newRow("fiche de la routine") << Exporter([dansLaRoutine](const QString& chemin) {
+            dansLaRoutine([&] {
+                Scenario::CheminSuivant(chemin);
+                editiontour->BitBtn25->click();
+            });
+        }) << fiche;
+        QTest::newRow("routine en RTF") << Exporter([dansLaRoutine](const QString& chemin) {
+            dansLaRoutine([&] {
+                Scenario::CheminSuivant(chemin);
+                editiontour->Button3->click();
+            });
+        }) << QStringLiteral("Export du fichier effectué");
     }
     void nomTapeSansExtension()
     {
