@@ -179,9 +179,9 @@ int main(int argc, char** argv)
         n = recherchesql->StringGrid1->RowCount() - 1;
     };
     operation("sélecteur : filtre sur les matériels",
-              QStringLiteral("SELECT id, nom FROM materiels WHERE nom LIKE '%Corde%'  ORDER BY  nom LIMIT 10001"),
+              QStringLiteral("SELECT id, nom FROM materiels WHERE nom LIKE '%Corde%'  ORDER BY  nom LIMIT 10000"),
               [&] { selecteur(recherchesql->RequeteRecherche, true); });
-    operation("sélecteur : liste complète", QStringLiteral("SELECT id, nom FROM materiels  ORDER BY  nom LIMIT 10001"),
+    operation("sélecteur : liste complète", QStringLiteral("SELECT id, nom FROM materiels  ORDER BY  nom LIMIT 10000"),
               [&] { selecteur(recherchesql->RequeteTout, false); });
     recherchesql->hide();
 

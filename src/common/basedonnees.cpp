@@ -6,7 +6,9 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
+#include <cstring>
 #include <sqlite3.h>
+#include <vector>
 
 ErreurBase::ErreurBase(const QString& texte) : std::runtime_error(texte.toStdString()) {}
 
@@ -19,6 +21,172 @@ QString texteErreur(const QSqlError& e)
     if (t.isEmpty())
         t = e.text();
     return t;
+}
+
+// ---------------------------------------------------------------- LIKE
+//
+// The engine refuses a LIKE pattern longer than its compiled-in bound (50,000 bytes
+// in the system's SQLite, above which sqlite3_limit cannot go), yet a search box
+// holds 32,767 characters: 17,000 pasted "€" already fail. The connection's `like`
+// is therefore this one, which does what the engine's does on every pattern (ASCII
+// letters alike in both cases, "%" any run, "_" one character, an optional ESCAPE
+// character, blobs never matching) without a length bound: the pattern is read
+// once per statement, and the comparison keeps no recursion and no stack that grows
+// with the pattern.
+
+// The engine's reading of one UTF-8 character: lenient, a faulty sequence gives U+FFFD.
+const unsigned char kValeurTete[64] = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+};
+
+inline quint32 lireCaractere(const unsigned char*& z)
+{
+    quint32 c = *z++;
+    if (c >= 0xc0) {
+        c = kValeurTete[c - 0xc0];
+        while ((*z & 0xc0) == 0x80)
+            c = (c << 6) + (0x3f & *z++);
+        if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+            c = 0xFFFD;
+    }
+    return c;
+}
+
+inline quint32 minusculeAscii(quint32 c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+// A pattern read once: each element a run of "%", one "_" or one character to find.
+struct MotifLike {
+    enum Genre : quint8 { Tout, Un, Caractere };
+    struct Element {
+        Genre genre;
+        quint32 c;
+    };
+    std::vector<Element> elements;
+    bool jamais = false;     // ends with the escape character alone: nothing matches
+    quint32 echappement;     // the escape character it was read with, 0 for none
+
+    MotifLike(const unsigned char* z, quint32 echap, bool avecTout, bool avecUn) : echappement(echap)
+    {
+        while (const quint32 c = lireCaractere(z)) {
+            if (avecTout && c == '%') {
+                if (elements.empty() || elements.back().genre != Tout)
+                    elements.push_back({Tout, 0});
+            } else if (echap != 0 && c == echap) {
+                const quint32 litteral = lireCaractere(z);
+                if (litteral == 0) {
+                    jamais = true;
+                    return;
+                }
+                elements.push_back({Caractere, litteral});
+            } else if (avecUn && c == '_') {
+                elements.push_back({Un, 0});
+            } else {
+                elements.push_back({Caractere, c});
+            }
+        }
+    }
+
+    // The text against the pattern, the last "%" taking one more character each
+    // time what follows it fails.
+    bool Correspond(const unsigned char* s) const
+    {
+        if (jamais)
+            return false;
+        const size_t n = elements.size();
+        size_t p = 0;
+        size_t apresTout = n;                // the element after the last "%" met, n for none
+        const unsigned char* reprise = nullptr;   // where that "%" stops for now
+        while (*s) {
+            if (p < n && elements[p].genre == Tout) {
+                if (++p == n)
+                    return true;
+                apresTout = p;
+                reprise = s = VersCandidat(s, elements[p]);
+                continue;
+            }
+            if (p < n) {
+                const unsigned char* suivant = s;
+                const quint32 c2 = lireCaractere(suivant);
+                const Element& e = elements[p];
+                if (e.genre == Un || e.c == c2
+                    || (e.c < 0x80 && c2 < 0x80 && minusculeAscii(e.c) == minusculeAscii(c2))) {
+                    ++p;
+                    s = suivant;
+                    continue;
+                }
+            }
+            if (apresTout == n)
+                return false;
+            lireCaractere(reprise);
+            reprise = s = VersCandidat(reprise, elements[apresTout]);
+            p = apresTout;
+        }
+        while (p < n && elements[p].genre == Tout)
+            ++p;
+        return p == n;
+    }
+
+private:
+    // Where the element after a "%" can first match from `s`: for an ASCII
+    // character, its next occurrence in either case, found by the C library (an
+    // ASCII byte always starts a character); otherwise `s` itself.
+    static const unsigned char* VersCandidat(const unsigned char* s, const Element& e)
+    {
+        if (e.genre != Caractere || e.c >= 0x80)
+            return s;
+        const char c = char(e.c);
+        const char autre = (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : char(minusculeAscii(e.c));
+        const char arret[3] = {c, autre, 0};
+        return s + std::strcspn(reinterpret_cast<const char*>(s), arret);
+    }
+};
+
+void likeSansBorne(sqlite3_context* contexte, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB || sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
+        sqlite3_result_int(contexte, 0);
+        return;
+    }
+    quint32 echappement = 0;
+    if (argc == 3) {
+        const unsigned char* z = sqlite3_value_text(argv[2]);
+        if (!z)
+            return;
+        const quint32 c = lireCaractere(z);
+        if (c == 0 || *z != 0) {
+            sqlite3_result_error(contexte, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        echappement = c;
+    }
+    const unsigned char* motif = sqlite3_value_text(argv[0]);
+    const unsigned char* texte = sqlite3_value_text(argv[1]);
+    if (!motif || !texte)
+        return;
+    // The same pattern on every row of a statement is read once: the engine keeps
+    // what is attached to an argument only while that argument stays the same.
+    if (const auto* lu = static_cast<const MotifLike*>(sqlite3_get_auxdata(contexte, 0));
+        lu && lu->echappement == echappement) {
+        sqlite3_result_int(contexte, lu->Correspond(texte) ? 1 : 0);
+        return;
+    }
+    auto* lu = new MotifLike(motif, echappement, echappement != '%', echappement != '_');
+    sqlite3_result_int(contexte, lu->Correspond(texte) ? 1 : 0);
+    // Handed over last: the engine may free it at once.
+    sqlite3_set_auxdata(contexte, 0, lu, [](void* p) { delete static_cast<MotifLike*>(p); });
+}
+
+void installerLikeSansBorne(sqlite3* handle)
+{
+    for (const int arguments : {2, 3}) {
+        const int rc = sqlite3_create_function_v2(handle, "like", arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                  nullptr, likeSansBorne, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw ErreurBase(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
 }
 } // namespace
 
@@ -75,6 +243,15 @@ void ConnexionSql::Open(ModeOuverture mode)
         const QVariant h = d->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
             m_handle = *static_cast<sqlite3* const*>(h.constData());
+    }
+    // The lists' searches bind the whole text typed as a LIKE pattern.
+    if (m_handle) {
+        try {
+            installerLikeSansBorne(m_handle);
+        } catch (...) {
+            Close();
+            throw;
+        }
     }
 }
 

@@ -48,7 +48,9 @@ public:
     void SetDatabaseName(const QString& fichier) { m_fichier = fichier; }
     QString DatabaseName() const { return m_fichier; }
 
-    void Open(ModeOuverture mode = ModeOuverture::Existant);   // throws ErreurBase
+    // Throws ErreurBase. The connection's LIKE takes a pattern of any length (a
+    // search box's whole text), where the engine's own stops at 50,000 bytes.
+    void Open(ModeOuverture mode = ModeOuverture::Existant);
     // Force close: closes every query first, commits what is pending and frees
     // every prepared statement.
     void Close();

@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -169,7 +170,13 @@ QString ChoisirFichierEnregistrer(QWidget* parent, const QString& titre, const Q
 {
     if (Scenario::Actif()) {
         Scenario::DemandesFichier().append(QStringLiteral("enregistrer|") + titre + u'|' + filtre);
-        return Scenario::ProchainChemin();
+        // The scripted path is the name the user typed: the dialog gives it the
+        // default extension when its file name holds no dot, as QFileDialog does.
+        const QString tape = Scenario::ProchainChemin();
+        const QFileInfo info(tape);
+        if (tape.isEmpty() || extensionDefaut.isEmpty() || info.isDir() || info.fileName().contains(u'.'))
+            return tape;
+        return tape + u'.' + (extensionDefaut.startsWith(u'.') ? extensionDefaut.mid(1) : extensionDefaut);
     }
     QFileDialog d(parent, titre, QString(), FiltreQt(filtre));
     d.setAcceptMode(QFileDialog::AcceptSave);

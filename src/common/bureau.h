@@ -25,6 +25,8 @@ QString FiltreQt(const QString& filtre);
 
 QString ChoisirFichierOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
                              const QString& extensionDefaut = QString());
+// `extensionDefaut` is added to a typed name whose file name holds no dot (and the
+// overwrite question is about that name); empty, the name is taken as typed.
 QString ChoisirFichierEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,
                                   const QString& extensionDefaut, bool confirmerEcrasement = true);
 QString ChoisirDossier(QWidget* parent, const QString& titre);

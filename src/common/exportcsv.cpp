@@ -35,8 +35,9 @@ bool EcrireExportCSV(const QString& fichier, const QString& entete, const Grille
 
 void ExporterGrilleCSV(QWidget* parent, const QString& entete, const GrilleTexte* grille, const QList<int>& colonnes)
 {
+    // No default extension: a name typed without one is written as typed.
     const QString fichier = ChoisirFichierEnregistrer(parent, QStringLiteral("Exporter en CSV"),
-                                                      QStringLiteral("Fichier CSV|*.CSV"), QStringLiteral(".csv"));
+                                                      QStringLiteral("Fichier CSV|*.CSV"), QString());
     if (!fichier.isEmpty())
         EcrireExportCSV(fichier, entete, grille, colonnes);
 }

@@ -15,7 +15,8 @@ QByteArray ContenuCSV(const QString& entete, const GrilleTexte* grille, const QL
 class QWidget;
 
 // The lists' "Exporter en CSV": asks for the file (filter "Fichier CSV|*.CSV", asking
-// before overwriting) and writes it as EcrireExportCSV does; nothing when cancelled.
+// before overwriting, no default extension: the name is written as typed) and
+// writes it as EcrireExportCSV does; nothing when cancelled.
 void ExporterGrilleCSV(QWidget* parent, const QString& entete, const GrilleTexte* grille, const QList<int>& colonnes);
 
 // Writes the file; shows "Export CSV effectué" on success, or the writing error.

@@ -16,9 +16,12 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -57,12 +60,18 @@ QString nettoyerEspaces(const QString& s)
     return r;
 }
 
-// The document and video files of `dossier` whose names are not valid UTF-8: the
-// folder scan leaves them out without a word, and a path read from such a name
-// would not lead back to the file. They are only reported.
-QStringList nomsIllisibles(const QString& dossier)
+// An entry whose name is not valid UTF-8: the folder scan leaves it out without a
+// word, and a path read from such a name would not lead back to it.
+struct NomIllisible {
+    QString nom;   // the bytes read as UTF-8, each faulty sequence shown as U+FFFD
+    bool dossier;
+};
+
+// The subfolders and the document or video files of `dossier` whose names are not
+// valid UTF-8, sorted by name. They are only reported.
+QList<NomIllisible> nomsIllisibles(const QString& dossier)
 {
-    QStringList noms;
+    QList<NomIllisible> noms;
 #ifdef Q_OS_UNIX
     DIR* d = ::opendir(QFile::encodeName(dossier).constData());
     if (!d)
@@ -71,14 +80,34 @@ QStringList nomsIllisibles(const QString& dossier)
         const QByteArray nom(e->d_name);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString texte = utf8.decode(nom);
-        if (utf8.hasError() && GenreSelonExtension(texte) != GenreFichier::Aucun)
-            noms << texte;
+        if (!utf8.hasError())
+            continue;
+        bool estDossier = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            estDossier = ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (estDossier || GenreSelonExtension(texte) != GenreFichier::Aucun)
+            noms.append({texte, estDossier});
     }
     ::closedir(d);
+    std::sort(noms.begin(), noms.end(), [](const NomIllisible& a, const NomIllisible& b) { return a.nom < b.nom; });
 #else
     Q_UNUSED(dossier);
 #endif
     return noms;
+}
+
+// Whether the system refuses `chemin` for its length: nothing under such a path can
+// be opened, so a record could not lead back to it.
+bool cheminTropLong(const QString& chemin)
+{
+#ifdef Q_OS_UNIX
+    return QFile::encodeName(chemin).size() >= PATH_MAX;
+#else
+    Q_UNUSED(chemin);
+    return false;
+#endif
 }
 
 // What tells a folder apart whatever the path that leads to it; empty when it
@@ -198,11 +227,18 @@ QStringList CollecterFichiers(const QString& dossier, QStringList& journal)
     QStringList aVisiter{racine.absoluteFilePath()};
     while (!aVisiter.isEmpty()) {
         const QString courant = aVisiter.takeLast();
-        const QString identite = identiteDossier(courant);
-        if (identite.isEmpty() || vus.contains(identite))
+        if (cheminTropLong(courant)) {
+            journal << QStringLiteral("[ ATTENTION ] Chemin trop long, il ne sera pas importé : ") + courant;
             continue;
-        vus.insert(identite);
-        if (!QDir(courant).isReadable()) {
+        }
+        // A folder that vanished since its parent was read cannot be told apart.
+        const QString identite = identiteDossier(courant);
+        if (!identite.isEmpty()) {
+            if (vus.contains(identite))
+                continue;
+            vus.insert(identite);
+        }
+        if (identite.isEmpty() || !QDir(courant).isReadable()) {
             journal << QStringLiteral("[ ATTENTION ] Répertoire illisible, il ne sera pas importé : ") + courant;
             continue;
         }
@@ -216,12 +252,17 @@ QStringList CollecterFichiers(const QString& dossier, QStringList& journal)
                 if (!info.isSymLink() || dansLeDossier(info.canonicalFilePath(), base))
                     sousDossiers << info.absoluteFilePath();
             } else if (GenreSelonExtension(info.fileName()) != GenreFichier::Aucun) {
-                fichiers << info.absoluteFilePath();
+                if (cheminTropLong(info.absoluteFilePath()))
+                    journal << QStringLiteral("[ ATTENTION ] Chemin trop long, il ne sera pas importé : ")
+                                   + info.absoluteFilePath();
+                else
+                    fichiers << info.absoluteFilePath();
             }
         }
-        for (const QString& nom : nomsIllisibles(courant))
-            journal << QStringLiteral("[ ATTENTION ] Nom de fichier illisible, il ne sera pas importé : ")
-                           + QDir(courant).filePath(nom);
+        for (const NomIllisible& n : nomsIllisibles(courant))
+            journal << (n.dossier ? QStringLiteral("[ ATTENTION ] Nom de répertoire illisible, il ne sera pas importé : ")
+                                  : QStringLiteral("[ ATTENTION ] Nom de fichier illisible, il ne sera pas importé : "))
+                           + QDir(courant).filePath(n.nom);
         sousDossiers.sort();
         for (auto s = sousDossiers.crbegin(); s != sousDossiers.crend(); ++s)
             aVisiter << *s;

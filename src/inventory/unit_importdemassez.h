@@ -24,8 +24,10 @@ GenreFichier GenreSelonExtension(const QString& nomFichier);
 // Every document or video file under `dossier`, subfolders included (hidden ones
 // too): those of a folder first, then each subfolder in the order of their sorted
 // names. A symbolic link is followed only to a folder inside `dossier`, and a
-// folder reached twice is walked once. A subfolder that cannot be read is noted
-// in `journal`; `dossier` itself unreadable throws.
+// folder reached twice is walked once. What the walk leaves out is noted in
+// `journal`, by its path: a subfolder that cannot be read, a subfolder or a
+// document whose name is not valid UTF-8, and a folder or a document whose path is
+// too long for the system. `dossier` itself unreadable throws.
 QStringList CollecterFichiers(const QString& dossier, QStringList& journal);
 
 class TImportdemasse : public FenetreImport {

@@ -103,15 +103,10 @@ void TEditionmoteurderecherche::FormShow()
 
 bool TEditionmoteurderecherche::AdresseAcceptable(const QString& url)
 {
-    // Blanks typed before the address are removed on saving: they do not make the
-    // address unacceptable.
-    qsizetype debut = 0;
-    while (debut < url.size() && url.at(debut).isSpace())
-        ++debut;
-    const QString adresse = url.mid(debut);
-    if (adresse.toUtf8().size() < 8)
+    // The text as typed: a blank before the scheme keeps "Valider" disabled.
+    if (url.toUtf8().size() < 8)
         return false;
-    const QString majuscules = MajusculesAscii(adresse);
+    const QString majuscules = MajusculesAscii(url);
     return majuscules.startsWith(QLatin1String("HTTP://")) || majuscules.startsWith(QLatin1String("HTTPS://"));
 }
 

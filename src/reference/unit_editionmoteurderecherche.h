@@ -28,9 +28,9 @@ public:
     void Button1Click();
     void Button2Click();
 
-    // Whether a template may be saved: it must start with "http://" or "https://"
-    // (letters A-Z in any case) once its leading blanks are set aside, and be at
-    // least 8 bytes long.
+    // Whether a template may be saved: as typed, nothing trimmed, it must start
+    // with "http://" or "https://" (letters A-Z in any case) and be at least 8
+    // bytes long.
     static bool AdresseAcceptable(const QString& url);
 
     // "Annuler", Escape and the close box leave without saving.

@@ -162,9 +162,8 @@ void SelecteurEnregistrement::RemplirListe(const QString& requete, bool filtre)
         throw std::invalid_argument("Colonne de tri invalide : " + ChampTri.toStdString());
 
     SQLQuery1->Close();
-    // One row more than shown tells whether the list was cut.
     SQLQuery1->SetSQL(requete + QStringLiteral("  ORDER BY  ") + ChampTri + QStringLiteral(" LIMIT ")
-                      + QString::number(kLignesAffichees + 1));
+                      + QString::number(kLignesAffichees));
     if (filtre)
         SQLQuery1->ParamTexte(QStringLiteral(":recherche"), u'%' + Edit1->text() + u'%');
     SQLQuery1->Open();
@@ -177,15 +176,15 @@ void SelecteurEnregistrement::RemplirListe(const QString& requete, bool filtre)
     StringGrid1->BeginUpdate();
     try {
         lues = RemplirGrilleDepuisRequete(StringGrid1, *SQLQuery1, champs);
-        if (lues > kLignesAffichees)
-            StringGrid1->SetRowCount(kLignesAffichees + 1);
     } catch (...) {
         StringGrid1->EndUpdate();
         throw;
     }
     StringGrid1->EndUpdate();
 
-    if (lues > kLignesAffichees)
+    // A full list may hold every candidate: the caption cannot tell, and asks to
+    // refine the search all the same.
+    if (lues >= kLignesAffichees)
         setWindowTitle(m_legende + QStringLiteral(" - ") + QString::number(kLignesAffichees)
                        + QStringLiteral(" premiers résultats affichés, affinez la recherche"));
     else

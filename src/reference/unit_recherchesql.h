@@ -27,7 +27,8 @@ class SelecteurEnregistrement : public FenetreModale {
 public:
     ~SelecteurEnregistrement() override;
 
-    // At most this many rows are listed; one more is read to know whether there are more.
+    // At most this many rows are read and listed; a list that reaches it says so in
+    // the caption.
     static constexpr int kLignesAffichees = 10000;
 
     QLabel* Label1 = nullptr;

@@ -234,7 +234,7 @@ void TEditionenchainement::BitBtn5Click()
     if (IdFiche == 0)
         return;
     const QString fichier =
-        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QString());
     if (fichier.isEmpty())
         return;
     ExporterFicheTechniquePDF(fichier, IdFiche);
@@ -336,7 +336,7 @@ void TEditionenchainement::CalculerDureeTotale()
 void TEditionenchainement::Button3Click()
 {
     const QString fichier =
-        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Fichier CSV|*.CSV"), QStringLiteral("csv"));
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Fichier CSV|*.CSV"), QString());
     if (fichier.isEmpty())
         return;
     const QString entete = QStringLiteral("Enchainement;") + NettoyerCSV(Edit1->text())

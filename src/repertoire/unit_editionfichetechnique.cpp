@@ -726,7 +726,7 @@ void TEditionfichetechnique::BitBtn2Click()
 void TEditionfichetechnique::Button6Click()
 {
     const QString fichier =
-        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QString());
     if (fichier.isEmpty())
         return;
     // The sheet is saved, then drawn: one piece of work for the user.

@@ -628,7 +628,7 @@ void Teditiontour::Button3Click()
 {
     // What the window shows, saved or not.
     const QString fichier =
-        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document Texte|*.rtf"), QStringLiteral("rtf"));
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document Texte|*.rtf"), QString());
     if (fichier.isEmpty())
         return;
     ExporterRoutineRTF(fichier, {Edit1->text(), Edit6->text(), TexteMemo(Memo1), TexteMemo(Memo2),
@@ -640,7 +640,7 @@ void Teditiontour::BitBtn25Click()
     if (IdFiche == 0)
         return;
     const QString fichier = ChoisirFichierEnregistrer(this, QStringLiteral("Exporter au format PDF"),
-                                                      QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
+                                                      QStringLiteral("Document PDF|*.PDF"), QString());
     if (!fichier.isEmpty())
         ExporterFicheTechniquePDF(fichier, IdFiche);
 }

@@ -145,7 +145,7 @@ void TGenererchecklist::Button1Click()
 void TGenererchecklist::Button2Click()
 {
     const QString fichier =
-        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QStringLiteral("pdf"));
+        ChoisirFichierEnregistrer(this, QString(), QStringLiteral("Document PDF|*.PDF"), QString());
     if (fichier.isEmpty())
         return;
     // Reading the sequence and writing the file fail alike: one message, with the

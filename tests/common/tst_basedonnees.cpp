@@ -12,9 +12,37 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 using namespace Soutien;
+
+namespace {
+sqlite3* moteurDe(const ConnexionSql& c)
+{
+    const QVariant h = c.Db().driver()->handle();
+    return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+}
+
+// What one statement gives on `db`: "1", "0", "NULL" or the failure's text.
+QByteArray resultat(sqlite3* db, const QByteArray& sql, const QList<QByteArray>& valeurs = {})
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return QByteArray("préparation : ") + sqlite3_errmsg(db);
+    for (int i = 0; i < valeurs.size(); ++i)
+        sqlite3_bind_text(st, i + 1, valeurs[i].constData(), int(valeurs[i].size()), SQLITE_TRANSIENT);
+    QByteArray r;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        r = sqlite3_column_type(st, 0) == SQLITE_NULL ? QByteArray("NULL") : QByteArray::number(sqlite3_column_int(st, 0));
+    else
+        r = QByteArray("erreur : ") + sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return r;
+}
+} // namespace
 
 class TestBaseDonnees : public QObject {
     Q_OBJECT
@@ -302,6 +330,108 @@ private slots:
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem3"))->isEnabled());
         QCOMPARE(Lire(fichier, QStringLiteral("SELECT nom, description FROM rangement")),
                  (QList<QVariantList>{{QStringLiteral("Valise"), QStringLiteral("sous le lit")}}));
+    }
+    // ---------------------------------------------------------------- LIKE
+
+    // The connection's LIKE answers as the engine's own, on patterns the engine
+    // takes: letters A-Z alike in both cases and no other, "%", "_", ESCAPE, NULL,
+    // blobs, numbers, faulty UTF-8; then on many patterns drawn at random from the
+    // characters that matter, with texts made to match them or nearly.
+    void like_commeLeMoteur()
+    {
+        const QString f = m_dossier.filePath(QStringLiteral("like.db"));
+        ConnexionSql c(QStringLiteral("like"));
+        c.SetDatabaseName(f);
+        c.Open(ModeOuverture::Creation);
+        sqlite3* nous = moteurDe(c);
+        QVERIFY(nous);
+        sqlite3* moteur = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &moteur), SQLITE_OK);
+        const auto fermer = qScopeGuard([&] { sqlite3_close(moteur); c.Close(); QFile::remove(f); });
+
+        const QList<QByteArray> exemples{
+            "SELECT 'Abc' LIKE 'a%'", "SELECT 'abc' LIKE 'A_C'", "SELECT 'ab' LIKE 'a_c'", "SELECT 'é' LIKE 'É'",
+            "SELECT 'é' LIKE '_'", "SELECT '' LIKE '%'", "SELECT '' LIKE '_'", "SELECT 'a' LIKE ''",
+            "SELECT 'a%b' LIKE 'a\\%b' ESCAPE '\\'", "SELECT 'axb' LIKE 'a\\%b' ESCAPE '\\'",
+            "SELECT 'a_b' LIKE 'a%_b' ESCAPE '%'", "SELECT 'a%b' LIKE 'a%%b' ESCAPE '%'",
+            "SELECT 'ab' LIKE 'a_' ESCAPE '_'", "SELECT 'a_' LIKE 'a__' ESCAPE '_'", "SELECT 'a' LIKE 'a\\' ESCAPE '\\'",
+            "SELECT 'aé' LIKE 'aéé' ESCAPE 'é'", "SELECT 'a' LIKE 'a' ESCAPE ''", "SELECT 'a' LIKE 'a' ESCAPE 'ab'",
+            "SELECT 'a' LIKE 'a' ESCAPE NULL", "SELECT NULL LIKE 'a'", "SELECT 'a' LIKE NULL", "SELECT x'41' LIKE 'A'",
+            "SELECT 'A' LIKE x'41'", "SELECT 123 LIKE '12%'", "SELECT 1.5 LIKE '1._'", "SELECT like('%b%', 'ABC')",
+            "SELECT 'abc' NOT LIKE '%B%'", "SELECT CAST(x'61C3' AS TEXT) LIKE 'a_'",
+            "SELECT CAST(x'6180' AS TEXT) LIKE 'a_'", "SELECT CAST(x'61EDA080' AS TEXT) LIKE 'a' || char(65533)",
+            "SELECT 'aaaaaaaaab' LIKE '%a%a%b'", "SELECT 'mississippi' LIKE '%s_i%p_'",
+        };
+        for (const QByteArray& sql : exemples)
+            QVERIFY2(resultat(nous, sql) == resultat(moteur, sql), sql.constData());
+
+        const QList<QByteArray> pieces{"a", "A", "b", "B", "z", "%", "_", "\\", "é", "É", "€", "\xF0\x9F\x82\xA1",
+                                       "\xC3", "\x80", " "};
+        const QList<QByteArray> echappements{QByteArray(), "\\", "%", "_", "é"};
+        QRandomGenerator hasard(20241215);
+        const auto piece = [&] { return pieces[hasard.bounded(int(pieces.size()))]; };
+        int vrais = 0;
+        for (int essai = 0; essai < 20000; ++essai) {
+            QList<QByteArray> motif;
+            for (int i = hasard.bounded(8); i > 0; --i)
+                motif << piece();
+            const QByteArray echap = echappements[hasard.bounded(int(echappements.size()))];
+            // Half the texts are made from the pattern, each wildcard filled in.
+            QByteArray texte;
+            if (hasard.bounded(2) == 0) {
+                for (const QByteArray& m : motif) {
+                    if (m == "%" && echap != "%")
+                        for (int i = hasard.bounded(3); i > 0; --i)
+                            texte += piece();
+                    else if (m == "_" && echap != "_")
+                        texte += piece();
+                    else if (m != echap)
+                        texte += hasard.bounded(4) == 0 ? m.toUpper() : m;
+                }
+            } else {
+                for (int i = hasard.bounded(10); i > 0; --i)
+                    texte += piece();
+            }
+            const QByteArray m = motif.join();
+            const QByteArray sql = echap.isNull() ? "SELECT ?1 LIKE ?2" : "SELECT ?1 LIKE ?2 ESCAPE ?3";
+            QList<QByteArray> valeurs{texte, m};
+            if (!echap.isNull())
+                valeurs << echap;
+            const QByteArray attendu = resultat(moteur, sql, valeurs);
+            QVERIFY2(resultat(nous, sql, valeurs) == attendu,
+                     qPrintable(QStringLiteral("texte %1, motif %2, échappement %3")
+                                    .arg(QString::fromLatin1(texte.toHex()), QString::fromLatin1(m.toHex()),
+                                         QString::fromLatin1(echap.toHex()))));
+            vrais += attendu == "1";
+        }
+        QVERIFY(vrais > 2000);   // the draw does reach the matching cases
+    }
+
+    // Beyond the engine's own bound (50,000 bytes) the connection's LIKE still
+    // answers: a search box full of 3-byte characters, and a pattern of 30,000 "%a"
+    // that a recursive comparison would have to follow to the end.
+    void like_motifSansBorne()
+    {
+        const QString f = m_dossier.filePath(QStringLiteral("longue.db"));
+        ConnexionSql c(QStringLiteral("longue"));
+        c.SetDatabaseName(f);
+        c.Open(ModeOuverture::Creation);
+        sqlite3* nous = moteurDe(c);
+        QVERIFY(nous);
+        const auto fermer = qScopeGuard([&] { c.Close(); QFile::remove(f); });
+
+        const QByteArray euros = QString(32767, QChar(0x20AC)).toUtf8();
+        const QByteArray requete = "SELECT ?1 LIKE ?2";
+        QCOMPARE(resultat(nous, requete, {"Malle " + euros + " fin", '%' + euros + '%'}), QByteArray("1"));
+        QCOMPARE(resultat(nous, requete, {"Malle " + euros.chopped(3) + " fin", '%' + euros + '%'}), QByteArray("0"));
+        QCOMPARE(resultat(nous, requete, {"MALLE " + euros, "malle_" + euros}), QByteArray("1"));
+        const QByteArray aa = QByteArray(30000, 'a');
+        QByteArray etoiles;
+        for (int i = 0; i < 30000; ++i)
+            etoiles += "%a";
+        etoiles += '%';
+        QCOMPARE(resultat(nous, requete, {aa, etoiles}), QByteArray("1"));
+        QCOMPARE(resultat(nous, requete, {aa.chopped(1), etoiles}), QByteArray("0"));
     }
 };
 

@@ -12,7 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Soutien;
@@ -23,6 +26,38 @@ void creer(const QString& chemin)
     QDir().mkpath(QFileInfo(chemin).path());
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+// Empties the folder open as `fd` and closes it; works below the system's path
+// length limit, where a path can no longer name a file.
+void viderDossier(int fd)
+{
+    DIR* d = ::fdopendir(fd);
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nom(e->d_name);
+        if (nom == "." || nom == "..")
+            continue;
+        const int sous = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (sous >= 0) {
+            viderDossier(sous);
+            ::unlinkat(::dirfd(d), e->d_name, AT_REMOVEDIR);
+        } else {
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+        }
+    }
+    ::closedir(d);
+}
+
+// Creates the file `nom` (bytes, no encoding) in the folder open as `fd`.
+bool creerDans(int fd, const QByteArray& nom)
+{
+    const int f = ::openat(fd, nom.constData(), O_CREAT | O_WRONLY, 0644);
+    if (f < 0)
+        return false;
+    ::close(f);
+    return true;
 }
 
 // Chooses `dossier` in the mass import and runs it; gives back the log.
@@ -159,6 +194,89 @@ private slots:
         QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT COUNT(*) FROM medias")).toInt(), avant);
         QCOMPARE(second.filter(QStringLiteral("existe déjà")).size(), 5);
         QCOMPARE(::unlink(illisible.constData()), 0);
+    }
+
+    // What the folder scan cannot take is named in the log, never dropped without a
+    // word: a folder whose name is not UTF-8 (its documents with it), a folder or a
+    // document whose path is longer than the system accepts. The rest is imported.
+    void cheminsLaissesDeCote_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("nom de répertoire illisible") << "nom";
+        QTest::newRow("répertoire au-delà de la limite") << "repertoire";
+        QTest::newRow("document au-delà de la limite") << "document";
+    }
+    void cheminsLaissesDeCote()
+    {
+        QFETCH(QString, cas);
+        QTemporaryDir arbre;
+        const QString base = arbre.filePath(QStringLiteral("base"));
+        creer(base + QStringLiteral("/Visible.pdf"));
+        int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        QString attendu;
+        QStringList importes{QStringLiteral("Visible")};
+        if (cas == QLatin1String("nom")) {
+            QCOMPARE(::mkdirat(fd, "Dossier \xE9t\xE9", 0755), 0);
+            const int sous = ::openat(fd, "Dossier \xE9t\xE9", O_RDONLY | O_DIRECTORY);
+            QVERIFY(sous >= 0);
+            QVERIFY(creerDans(sous, "Perdu - Le document.pdf"));
+            ::close(sous);
+            attendu = QStringLiteral("[ ATTENTION ] Nom de répertoire illisible, il ne sera pas importé : ") + base
+                      + QStringLiteral("/Dossier \uFFFDt\uFFFD");
+        } else {
+            // Folders of 200 bytes, each made from the one above: their paths soon
+            // go past what the system accepts (PATH_MAX counts the final zero byte).
+            const QByteArray segment(200, 'p');
+            QString chemin = base;
+            const bool document = cas == QLatin1String("document");
+            // For documents the folders stop early enough for a name to cross the limit.
+            const int borne = document ? PATH_MAX - 50 : PATH_MAX;
+            while (QFile::encodeName(chemin).size() + 1 + segment.size() < borne) {
+                QCOMPARE(::mkdirat(fd, segment.constData(), 0755), 0);
+                const int sous = ::openat(fd, segment.constData(), O_RDONLY | O_DIRECTORY);
+                QVERIFY(sous >= 0);
+                ::close(fd);
+                fd = sous;
+                chemin += u'/' + QString::fromLatin1(segment);
+            }
+            if (document) {
+                // The longest path the system takes, then one byte more.
+                const int place = PATH_MAX - 1 - int(QFile::encodeName(chemin).size()) - 1;
+                const QByteArray juste = QByteArray(place - 4, 'a') + ".pdf";
+                const QByteArray trop = QByteArray(place + 1 - 4, 'b') + ".pdf";
+                QVERIFY(creerDans(fd, juste));
+                QVERIFY(creerDans(fd, trop));
+                importes << QString::fromLatin1(juste.chopped(4));
+                QCOMPARE(QFile::encodeName(chemin + u'/' + QString::fromLatin1(juste)).size(), PATH_MAX - 1);
+                attendu = chemin + u'/' + QString::fromLatin1(trop);
+            } else {
+                QVERIFY(creerDans(fd, "Au fond.pdf"));   // still within the limit
+                importes << QStringLiteral("Au fond");
+                QCOMPARE(::mkdirat(fd, segment.constData(), 0755), 0);
+                const int sous = ::openat(fd, segment.constData(), O_RDONLY | O_DIRECTORY);
+                QVERIFY(sous >= 0);
+                QVERIFY(creerDans(sous, "Trop loin.pdf"));
+                ::close(sous);
+                attendu = chemin + u'/' + QString::fromLatin1(segment);
+            }
+            QVERIFY(QFile::encodeName(attendu).size() >= PATH_MAX);
+            attendu.prepend(QStringLiteral("[ ATTENTION ] Chemin trop long, il ne sera pas importé : "));
+        }
+        ::close(fd);
+
+        const QStringList journal = importer(base);
+        // Emptied before the checks: a path past the limit is beyond QTemporaryDir.
+        const int racine = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(racine >= 0);
+        viderDossier(racine);
+
+        QCOMPARE(journal.filter(QStringLiteral("[ ATTENTION ]")), QStringList{attendu});
+        QCOMPARE(journal.filter(QStringLiteral("Import de ")).size(), importes.size());
+        QStringList noms;
+        for (const QVariantList& r : Lire(m_fichier, QStringLiteral("SELECT nom FROM medias ORDER BY id")))
+            noms << r[0].toString();
+        QCOMPARE(noms, importes);
     }
 
     // Files come folder by folder: those of a folder first, then each subfolder

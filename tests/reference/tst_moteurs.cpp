@@ -124,7 +124,8 @@ private slots:
     }
 
     // "Valider" needs a name and an address that starts with http:// or https://
-    // (letters A-Z in any case) and holds at least 8 bytes.
+    // (letters A-Z in any case) and holds at least 8 bytes, both as typed: nothing
+    // is trimmed for this test.
     void validerSelonLAdresse_data()
     {
         QTest::addColumn<QString>("nom");
@@ -138,8 +139,9 @@ private slots:
         QTest::newRow("une seule barre") << "m" << "http:/x.fr" << false;
         QTest::newRow("autre schéma") << "m" << "ftp://x.fr" << false;
         QTest::newRow("texte avant le schéma") << "m" << "xhttp://x.fr" << false;
-        QTest::newRow("blancs avant le schéma") << "m" << "   https://x.fr" << true;
-        QTest::newRow("blancs avant un schéma trop court") << "m" << "  http://" << false;
+        QTest::newRow("blancs avant le schéma") << "m" << "  https://x.fr" << false;
+        QTest::newRow("blancs comptés dans les 8 octets") << "m" << "http:// " << true;
+        QTest::newRow("blancs après l'adresse") << "m" << "http://x.fr  " << true;
         QTest::newRow("sans nom") << "" << "http://x.fr" << false;
         QTest::newRow("nom blanc") << " " << "http://x.fr" << true;
         QTest::newRow("adresse vide") << "m" << "" << false;
@@ -186,7 +188,8 @@ private slots:
                 QVERIFY(!Editionmoteurderecherche->CheckBox1->isChecked());
                 QVERIFY(!Editionmoteurderecherche->Button1->isEnabled());
                 QTest::keyClicks(Editionmoteurderecherche->Edit1, QStringLiteral("  Mon moteur  "));
-                QTest::keyClicks(Editionmoteurderecherche->Edit2, QStringLiteral("  https://m.fr/?q=[_SEARCH_] tour  "));
+                // Blanks before the scheme keep "Valider" disabled; those after go on saving.
+                QTest::keyClicks(Editionmoteurderecherche->Edit2, QStringLiteral("https://m.fr/?q=[_SEARCH_] tour  "));
                 Editionmoteurderecherche->CheckBox1->setChecked(coche);
                 Editionmoteurderecherche->Button1->click();
                 QVERIFY(!Editionmoteurderecherche->isVisible());

@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(r, -1);
     }
 
-    // The long caption only when rows were left out.
+    // The statement reads at most 10000 rows; the long caption shows when it read
+    // that many, whether or not more would have matched.
     void legendeSelonLeNombreDeLignes_data()
     {
         QTest::addColumn<bool>("jumeau");
@@ -145,9 +146,10 @@ private slots:
         QTest::addColumn<int>("affiches");
         QTest::addColumn<bool>("coupee");
         QTest::newRow("9999") << false << 9999 << 9999 << false;
-        QTest::newRow("10000 exactement") << false << 10000 << 10000 << false;
+        QTest::newRow("10000 exactement") << false << 10000 << 10000 << true;
         QTest::newRow("10001") << false << 10001 << 10000 << true;
-        QTest::newRow("jumeau 10000") << true << 10000 << 10000 << false;
+        QTest::newRow("jumeau 9999") << true << 9999 << 9999 << false;
+        QTest::newRow("jumeau 10000") << true << 10000 << 10000 << true;
         QTest::newRow("jumeau 12000") << true << 12000 << 10000 << true;
     }
     void legendeSelonLeNombreDeLignes()
@@ -159,10 +161,11 @@ private slots:
         SelecteurEnregistrement* f = jumeau ? static_cast<SelecteurEnregistrement*>(RechercheSQLAuteur) : recherchesql;
         const QString base = jumeau ? kAuteur : kAffectation;
         const QString tout = QStringLiteral("SELECT id, nom FROM rangement WHERE description='masse' AND id<=%1").arg(candidats);
-        QString titre;
+        QString titre, sql;
         int lignes = 0;
         DansProchainDialogue(f, [&] {
             titre = f->windowTitle();
+            sql = f->SQLQuery1->SQL();
             lignes = f->StringGrid1->RowCount() - 1;
             f->Button1->click();
         });
@@ -172,6 +175,7 @@ private slots:
             recherchesql->SelectionnerAffectation(tout, tout, QStringLiteral("nom"), 0, 0);
         QCOMPARE(lignes, affiches);
         QCOMPARE(titre, coupee ? base + kLongue : base);
+        QCOMPARE(sql, tout + QStringLiteral("  ORDER BY  nom LIMIT 10000"));
     }
 
     // One byte of search text lists everything; from two bytes the text narrows the

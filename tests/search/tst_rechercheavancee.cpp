@@ -2,6 +2,8 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
 #include "common/grille.h"
 #include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
@@ -13,7 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 using namespace Soutien;
 
@@ -365,11 +369,17 @@ private slots:
         QCOMPARE(celluleApres, QStringLiteral("Foul"));
     }
 
-    // SQLite refuses a LIKE pattern past its limit: the error is shown with the
-    // database's text, the documents found before stay, the count keeps the last
-    // search's, and the next search fills the grid as usual.
+    // The engine refuses a value past its length limit (lowered here to 50,000
+    // bytes): the error is shown with the database's text, the documents found
+    // before stay, the count keeps the last search's, and the next search fills the
+    // grid as usual.
     void valeurTropLongue()
     {
+        const QVariant h = BaseCollection->SQLite3Connection1->Db().driver()->handle();
+        QCOMPARE(h.typeName(), "sqlite3*");
+        sqlite3* moteur = *static_cast<sqlite3* const*>(h.constData());
+        const int limite = sqlite3_limit(moteur, SQLITE_LIMIT_LENGTH, 50000);
+        const auto remettre = qScopeGuard([&] { sqlite3_limit(moteur, SQLITE_LIMIT_LENGTH, limite); });
         const auto avant = contenu();
         QStringList apresEchec, apresReprise;
         QString compteApresEchec, compteApresReprise;
@@ -381,7 +391,7 @@ private slots:
             auto* edit = qobject_cast<QLineEdit*>(w()->StringGrid1->EditeurOuvert());
             if (!edit)
                 return;
-            // Pasted: 30,000 two-byte letters, past the engine's 50,000-byte pattern limit.
+            // Pasted: 30,000 two-byte letters, past the 50,000 bytes the engine takes.
             edit->insert(QString(30000, u'é'));
             w()->Button1->click();
             apresEchec = resultats();
@@ -394,7 +404,7 @@ private slots:
             compteApresReprise = w()->Label1->text();
         });
         QCOMPARE(Scenario::Dialogues().size(), 1);
-        QVERIFY2(Scenario::Dialogues().first().texte.contains(QStringLiteral("LIKE or GLOB pattern too complex")),
+        QVERIFY2(Scenario::Dialogues().first().texte.contains(QStringLiteral("string or blob too big")),
                  qPrintable(Scenario::Dialogues().first().texte));
         QCOMPARE(apresEchec, QStringList{"Livre L'As|Vernon|Documentation"});
         QCOMPARE(compteApresEchec, QStringLiteral("2 résultat(s) trouvé(s)"));
