@@ -98,7 +98,9 @@ void lireALAvance(const QString& fichier)
 // that the VACUUM copies as it is is found only here: a record that breaks its
 // table's rules, and an index that no longer matches its table (the VACUUM copies
 // an index as it stands, and a search through it then misses records), which the
-// quicker "quick_check" does not compare.
+// quicker "quick_check" does not compare. The handle keeps its default page
+// cache: the table pages only stream through it, and a larger one makes the
+// check slower, not faster.
 QString verifier(QSqlDatabase& db, const QString& fichier)
 {
     lireALAvance(fichier);
