@@ -67,6 +67,7 @@ QString TexteSysteme(int code)
 // What a writing on a full disk gave, seen from outside the child that made it.
 struct DisquePlein {
     QString indisponible;   // why no full disk could be made here; empty when it was
+    QString panne;          // the child ended without an answer (it crashed...)
     bool ok = true;
     QString erreur;
     QByteArray cible;       // what the target holds afterwards
@@ -108,10 +109,9 @@ DisquePlein EcrireSurDisquePlein(Maniere maniere, const QString& dossier, const 
             finir({"indisponible", QByteArray(etape) + " : " + TexteSysteme(errno).toUtf8()});
         };
         const QByteArray d = QFile::encodeName(dossier);
-        if (::geteuid() == 0) {
-            if (::unshare(CLONE_NEWNS) != 0)
-                indisponible("unshare");
-        } else {
+        // A mount namespace of its own; without the right to make one, inside a user
+        // namespace of its own as well, where this process is root.
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) {
             const QByteArray uid = "0 " + QByteArray::number(::geteuid()) + " 1";
             const QByteArray gid = "0 " + QByteArray::number(::getegid()) + " 1";
             if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
@@ -165,9 +165,11 @@ DisquePlein EcrireSurDisquePlein(Maniere maniere, const QString& dossier, const 
     const QList<QByteArray> champs = recu.split('\0');
     if (champs.value(0) == "indisponible")
         return {QString::fromUtf8(champs.value(1))};
-    if (champs.value(0) != "fait" || champs.size() != 5)
-        return {QStringLiteral("l'écriture sur le disque plein n'a rien rendu")};
     DisquePlein r;
+    if (champs.value(0) != "fait" || champs.size() != 5) {
+        r.panne = QStringLiteral("l'écriture sur le disque plein n'a rien rendu (statut %1)").arg(statut);
+        return r;
+    }
     r.ok = champs[1] == "1";
     r.erreur = QString::fromUtf8(champs[2]);
     r.cible = champs[3];
@@ -271,6 +273,7 @@ private slots:
         const DisquePlein r = EcrireSurDisquePlein(Maniere(maniere), dossier.path(), Octets(taille), libre);
         if (!r.indisponible.isEmpty())
             QSKIP(qPrintable(QStringLiteral("pas de disque plein possible ici : ") + r.indisponible));
+        QVERIFY2(r.panne.isEmpty(), qPrintable(r.panne));
         QVERIFY(!r.ok);
         QCOMPARE(r.erreur, TexteSysteme(ENOSPC));
         QCOMPARE(r.cible, kPrecedent);
