@@ -94,15 +94,19 @@ void lireALAvance(const QString& fichier)
     }
 }
 
-// The first line of what "PRAGMA quick_check" says, empty for "ok". Damage that
-// the VACUUM copies as it is (a record that breaks its table's rules) is found
-// only here.
+// The first line of what "PRAGMA integrity_check" says, empty for "ok". Damage
+// that the VACUUM copies as it is is found only here: a record that breaks its
+// table's rules, and an index that no longer matches its table (the VACUUM copies
+// an index as it stands, and a search through it then misses records), which the
+// quicker "quick_check" does not compare. The handle keeps its default page
+// cache: the table pages only stream through it, and a larger one makes the
+// check slower, not faster.
 QString verifier(QSqlDatabase& db, const QString& fichier)
 {
     lireALAvance(fichier);
     QSqlQuery q(db);
     QString resultat;
-    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
         noterErreur(q.lastError(), nullptr, &resultat);
     } else if (!q.next()) {
         noterErreur(q.lastError(), nullptr, &resultat);

@@ -49,7 +49,7 @@ private:
 
 // Runs "VACUUM;" on its own handle on the file; false when it failed, with
 // SQLite's primary result code and text in `code` and `texte` when given. With
-// `dommage`, the same handle then runs "PRAGMA quick_check" (unless the VACUUM
+// `dommage`, the same handle then runs "PRAGMA integrity_check" (unless the VACUUM
 // already found the file damaged) and leaves there the first line of what it
 // reports, or its failure's text; empty when it says "ok".
 bool VacuumFichier(const QString& fichier, int* code = nullptr, QString* texte = nullptr,

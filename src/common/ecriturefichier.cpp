@@ -1,5 +1,6 @@
 #include "common/ecriturefichier.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
 #include <cerrno>
@@ -63,7 +64,7 @@ bool EcritureFichier::Ecrire(const char* octets, qint64 taille)
         return true;
     errno = 0;
     if (m_fichier->write(octets, taille) != taille) {
-        Echec(RaisonFichier());
+        Echec(RaisonFichier(true));
         return false;
     }
     return true;
@@ -87,7 +88,7 @@ bool EcritureFichier::Valider()
     if (!m_echec) {
         errno = 0;
         if (!m_fichier->flush() || m_fichier->error() != QFileDevice::NoError)
-            Echec(RaisonFichier());
+            Echec(RaisonFichier(true));
     }
     if (m_echec) {
         Annuler();
@@ -132,15 +133,21 @@ void EcritureFichier::Echec(const QString& raison)
     m_erreur = raison;
 }
 
-QString EcritureFichier::RaisonFichier() const
+QString EcritureFichier::RaisonFichier(bool ecriture) const
 {
-    // A short write leaves no error on the file; the system's own reason is then
-    // the one errno holds.
+    // A write cut short (a full disk, a file-size limit) leaves the file either with
+    // no error at all (part of the bytes went through) or in error with no text of
+    // its own, whose errorString() is then only "Unknown error". The system's own
+    // reason is the one errno holds, cleared before the call: it comes first for
+    // a write. Opening and committing fail on the file's own checks too (a folder
+    // as target...), whose text the file keeps.
     const int code = errno;
-    if (m_fichier->error() != QFileDevice::NoError && !m_fichier->errorString().isEmpty())
-        return m_fichier->errorString();
-    if (code != 0)
+    const bool texteDuFichier = m_fichier->error() != QFileDevice::NoError
+        && m_fichier->errorString() != QFile().errorString();   // the text of a device with none
+    if (code != 0 && (ecriture || !texteDuFichier))
         return QString::fromLocal8Bit(std::strerror(code));
+    if (texteDuFichier)
+        return m_fichier->errorString();
     return QStringLiteral("écriture incomplète du fichier %1").arg(m_chemin);
 }
 

@@ -42,7 +42,8 @@ public:
 private:
     friend class PeripheriqueVerifie;
     void Echec(const QString& raison);
-    QString RaisonFichier() const;
+    // Why the last call on the file failed; `ecriture` for a write or a flush.
+    QString RaisonFichier(bool ecriture = false) const;
 
     QString m_chemin;
     std::unique_ptr<QSaveFile> m_fichier;

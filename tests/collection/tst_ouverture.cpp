@@ -392,30 +392,62 @@ private slots:
         QVERIFY(etatSansCollection());
     }
 
-    // Damage that the VACUUM copies as it is: two records whose header bytes were
-    // swapped, so that their name reads NULL against the table's NOT NULL. The page
-    // itself is sound. The check after the optimisation reports the first of its
-    // lines, and the collection opens as usual.
+    // Damage that the VACUUM copies as it is, in a file whose pages are sound. The
+    // check after the optimisation reports the first of its lines, and the
+    // collection opens as usual.
+    void dommageQuiSurvitALOptimisation_data()
+    {
+        QTest::addColumn<QString>("dommage");
+        QTest::addColumn<QString>("detail");
+        // Two records whose header bytes were swapped, so that their name reads NULL
+        // against the table's NOT NULL.
+        QTest::newRow("nom NULL") << "null" << QStringLiteral("NULL value in rangement.nom");
+        // A contact that the name index does not hold: a search by name through the
+        // index misses it. The file's structure is whole, so only a check that
+        // compares each index with its table sees it.
+        QTest::newRow("index des noms sans une ligne") << "index" << QStringLiteral("row 3 missing from index idx_contacts_nom");
+    }
     void dommageQuiSurvitALOptimisation()
     {
+        QFETCH(QString, dommage);
+        QFETCH(QString, detail);
         const QString fichier = NouvelleCollectionOuverte(m_dossier.path(), QStringLiteral("Abîmée"));
         ExecuterPrincipal({QStringLiteral("INSERT INTO rangement (nom) VALUES ('Valise')"),
                            QStringLiteral("INSERT INTO rangement (nom) VALUES ('Q')"),
-                           QStringLiteral("INSERT INTO rangement (nom) VALUES ('R')")});
+                           QStringLiteral("INSERT INTO rangement (nom) VALUES ('R')"),
+                           QStringLiteral("INSERT INTO contacts (nom) VALUES ('Robert-Houdin')"),
+                           QStringLiteral("INSERT INTO contacts (nom) VALUES ('Maskelyne')")});
         FermerCollectionOuverte();
-        QByteArray octets = LireOctets(fichier);
-        for (const char lettre : {'Q', 'R'}) {
-            // Header size, id (the rowid: NULL), nom (a text of one byte), description (NULL).
-            const QByteArray sain = QByteArray("\x04\x00\x0f\x00", 4) + lettre;
-            QCOMPARE(octets.count(sain), 1);
-            octets.replace(sain, QByteArray("\x04\x00\x00\x0f", 4) + lettre);
-        }
-        {
+        if (dommage == "null") {
+            QByteArray octets = LireOctets(fichier);
+            for (const char lettre : {'Q', 'R'}) {
+                // Header size, id (the rowid: NULL), nom (a text of one byte), description (NULL).
+                const QByteArray sain = QByteArray("\x04\x00\x0f\x00", 4) + lettre;
+                QCOMPARE(octets.count(sain), 1);
+                octets.replace(sain, QByteArray("\x04\x00\x00\x0f", 4) + lettre);
+            }
             QFile f(fichier);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(octets), octets.size());
+            f.close();
+            QCOMPARE(Lire(fichier, QStringLiteral("PRAGMA quick_check")).size(), 2);
+        } else {
+            // The name index is taken out of the schema (its pages stay as they are)
+            // while a third contact is added, then put back.
+            const QVariantList index = Lire(fichier, QStringLiteral("SELECT rootpage, sql FROM sqlite_master "
+                                                                    "WHERE name='idx_contacts_nom'")).value(0);
+            QCOMPARE(index.size(), 2);
+            Ecrire(fichier, {QStringLiteral("PRAGMA writable_schema=ON"),
+                             QStringLiteral("DELETE FROM sqlite_master WHERE name='idx_contacts_nom'")});
+            Ecrire(fichier, {QStringLiteral("INSERT INTO contacts (nom) VALUES ('Houdini')")});
+            Ecrire(fichier, {QStringLiteral("PRAGMA writable_schema=ON"),
+                             QStringLiteral("INSERT INTO sqlite_master VALUES ('index', 'idx_contacts_nom', 'contacts', %1, '%2')")
+                                 .arg(index[0].toLongLong())
+                                 .arg(index[1].toString().replace(u'\'', QStringLiteral("''")))});
+            QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM contacts WHERE nom='Houdini'")).toInt(), 0);
+            QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT id FROM contacts NOT INDEXED WHERE nom='Houdini'")).toInt(), 3);
+            QCOMPARE(LireValeur(fichier, QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
         }
-        QCOMPARE(Lire(fichier, QStringLiteral("PRAGMA quick_check")).size(), 2);
 
         const int vacuums = TOptimizedatabase::NombreVacuum;
         ouvrir(fichier);
@@ -424,7 +456,8 @@ private slots:
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention !"));
         QCOMPARE(DernierDialogue().dlgType, int(dtWarning));
         QCOMPARE(DernierDialogue().texte, QStringLiteral("La base de données est endommagée : faites-en une copie avant "
-                                                         "de continuer.\r\n\r\nDétail : NULL value in rangement.nom"));
+                                                         "de continuer.\r\n\r\nDétail : ")
+                                              + detail);
         QCOMPARE(BaseCollection->FichierCollection, fichier);
         QCOMPARE(FormPrincipal->windowTitle(), QStringLiteral("Ombrelis - Abîmée"));
         QVERIFY(FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());

@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Soutien;
 
@@ -49,6 +56,125 @@ bool Ecrire(Maniere maniere, const QString& chemin, const QByteArray& octets, QS
     const bool ok = e.Valider();
     erreur = e.Erreur();
     return ok;
+}
+
+// The system's own text for `code`, in whatever language the system speaks.
+QString TexteSysteme(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// What a writing on a full disk gave, seen from outside the child that made it.
+struct DisquePlein {
+    QString indisponible;   // why no full disk could be made here; empty when it was
+    QString panne;          // the child ended without an answer (it crashed...)
+    bool ok = true;
+    QString erreur;
+    QByteArray cible;       // what the target holds afterwards
+    QStringList fichiers;   // the folder's files besides the filler
+};
+
+bool EcrireTout(int fd, const QByteArray& octets)
+{
+    for (qsizetype fait = 0; fait < octets.size();) {
+        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
+        if (n <= 0)
+            return false;
+        fait += n;
+    }
+    return true;
+}
+
+// A disk that is really full: a small file system of its own (tmpfs) mounted on
+// `dossier` inside a mount namespace of a child process, so that no one else sees
+// it and it goes away with the child. The target holds kPrecedent, a filler takes
+// all the room but `libre` bytes, then the writing runs there. A device that is
+// always full (/dev/full) does not serve: the writer goes through a temporary file
+// beside its target and renames it, which a device cannot take.
+DisquePlein EcrireSurDisquePlein(Maniere maniere, const QString& dossier, const QByteArray& octets, qint64 libre)
+{
+    int tube[2];
+    if (::pipe(tube) != 0)
+        return {QStringLiteral("pipe : ") + TexteSysteme(errno)};
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return {QStringLiteral("fork : ") + TexteSysteme(errno)};
+    if (pid == 0) {
+        ::close(tube[0]);
+        const auto finir = [&](const QList<QByteArray>& champs) {
+            EcrireTout(tube[1], champs.join('\0'));
+            ::_exit(0);
+        };
+        const auto indisponible = [&](const char* etape) {
+            finir({"indisponible", QByteArray(etape) + " : " + TexteSysteme(errno).toUtf8()});
+        };
+        const QByteArray d = QFile::encodeName(dossier);
+        // A mount namespace of its own; without the right to make one, inside a user
+        // namespace of its own as well, where this process is root.
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) {
+            const QByteArray uid = "0 " + QByteArray::number(::geteuid()) + " 1";
+            const QByteArray gid = "0 " + QByteArray::number(::getegid()) + " 1";
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                indisponible("unshare");
+            for (const auto& [fichier, texte] : {std::pair{"/proc/self/setgroups", QByteArray("deny")},
+                                                 std::pair{"/proc/self/uid_map", uid},
+                                                 std::pair{"/proc/self/gid_map", gid}}) {
+                const int fd = ::open(fichier, O_WRONLY);
+                if (fd < 0 || !EcrireTout(fd, texte))
+                    indisponible(fichier);
+                ::close(fd);
+            }
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", d.constData(), "tmpfs", 0, "size=256k") != 0)
+            indisponible("mount");
+        const QString cible = QDir(dossier).filePath(QStringLiteral("cible.txt"));
+        QFile precedent(cible);
+        if (!precedent.open(QIODevice::WriteOnly) || precedent.write(kPrecedent) != kPrecedent.size())
+            indisponible("fichier précédent");
+        precedent.close();
+        const int fd = ::open(QFile::encodeName(QDir(dossier).filePath(QStringLiteral("remplissage"))).constData(),
+                              O_WRONLY | O_CREAT, 0600);
+        const QByteArray bloc(4096, 'x');
+        qint64 rempli = 0;
+        for (ssize_t n; (n = ::write(fd, bloc.constData(), size_t(bloc.size()))) > 0;)
+            rempli += n;
+        if (fd < 0 || errno != ENOSPC || rempli < libre || ::ftruncate(fd, rempli - libre) != 0)
+            indisponible("remplissage");
+        ::close(fd);
+
+        QString erreur;
+        const bool ok = Ecrire(maniere, cible, octets, erreur);
+        QStringList fichiers = QDir(dossier).entryList(QDir::Files, QDir::Name);
+        fichiers.removeAll(QStringLiteral("remplissage"));
+        finir({"fait", ok ? "1" : "0", erreur.toUtf8(), LireOctets(cible), fichiers.join(u'/').toUtf8()});
+    }
+    ::close(tube[1]);
+    QByteArray recu;
+    char tampon[4096];
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        recu.append(tampon, n);
+    }
+    ::close(tube[0]);
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    const QList<QByteArray> champs = recu.split('\0');
+    if (champs.value(0) == "indisponible")
+        return {QString::fromUtf8(champs.value(1))};
+    DisquePlein r;
+    if (champs.value(0) != "fait" || champs.size() != 5) {
+        r.panne = QStringLiteral("l'écriture sur le disque plein n'a rien rendu (statut %1)").arg(statut);
+        return r;
+    }
+    r.ok = champs[1] == "1";
+    r.erreur = QString::fromUtf8(champs[2]);
+    r.cible = champs[3];
+    r.fichiers = QString::fromUtf8(champs[4]).split(u'/', Qt::SkipEmptyParts);
+    return r;
 }
 
 } // namespace
@@ -107,7 +233,8 @@ private slots:
             ok = Ecrire(Maniere(maniere), cible, Octets(taille), erreur);
         }
         QVERIFY(!ok);
-        QVERIFY(!erreur.isEmpty());
+        // The system's own reason, never a generic "unknown error".
+        QCOMPARE(erreur, TexteSysteme(EFBIG));
         QCOMPARE(LireOctets(cible), kPrecedent);
         QCOMPARE(fichiersDuDossier(), QStringList{QStringLiteral("cible.txt")});
 
@@ -117,6 +244,40 @@ private slots:
         QVERIFY(ecrit.size() >= taille);
         QVERIFY(ecrit.contains(Octets(taille)));
         QCOMPARE(fichiersDuDossier(), QStringList{QStringLiteral("cible.txt")});
+    }
+
+    // A disk with no room left, or with room for the start of the file only: the
+    // writing fails with the system's reason, at the write or at the final flush,
+    // and the previous file stays as it was with no temporary file beside it.
+    void disquePlein_data()
+    {
+        QTest::addColumn<int>("maniere");
+        QTest::addColumn<int>("taille");
+        QTest::addColumn<qint64>("libre");
+        for (const auto& [nom, maniere] : {std::pair{"une fois", Maniere::UneFois},
+                                           std::pair{"par morceaux", Maniere::ParMorceaux},
+                                           std::pair{"par périphérique", Maniere::ParPeripherique}}) {
+            QTest::addRow("%s, petit, plus de place", nom) << int(maniere) << 10000 << qint64(0);
+            QTest::addRow("%s, petit, place pour le début", nom) << int(maniere) << 10000 << qint64(4096);
+            QTest::addRow("%s, grand, plus de place", nom) << int(maniere) << 100000 << qint64(0);
+            QTest::addRow("%s, grand, place pour le début", nom) << int(maniere) << 100000 << qint64(8192);
+        }
+    }
+    void disquePlein()
+    {
+        QFETCH(int, maniere);
+        QFETCH(int, taille);
+        QFETCH(qint64, libre);
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        const DisquePlein r = EcrireSurDisquePlein(Maniere(maniere), dossier.path(), Octets(taille), libre);
+        if (!r.indisponible.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("pas de disque plein possible ici : ") + r.indisponible));
+        QVERIFY2(r.panne.isEmpty(), qPrintable(r.panne));
+        QVERIFY(!r.ok);
+        QCOMPARE(r.erreur, TexteSysteme(ENOSPC));
+        QCOMPARE(r.cible, kPrecedent);
+        QCOMPARE(r.fichiers, QStringList{QStringLiteral("cible.txt")});
     }
 
     // A failure is sticky: later writes that would fit do not bring the writing back,
@@ -132,7 +293,7 @@ private slots:
             QVERIFY(!e.Ecrire(Octets(20000)));
             premiere = e.Erreur();
         }
-        QVERIFY(!premiere.isEmpty());
+        QCOMPARE(premiere, TexteSysteme(EFBIG));
         QVERIFY(!e.Ecrire(QByteArray("x")));
         QCOMPARE(e.Peripherique()->write("y"), qint64(-1));
         QVERIFY(!e.Valider());
