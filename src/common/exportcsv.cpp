@@ -25,8 +25,11 @@ bool EcrireExportCSV(const QString& fichier, const QString& entete, const Grille
                      const QList<int>& colonnes)
 {
     const QByteArray octets = ContenuCSV(entete, grille, colonnes);
-    if (!EcrireFichier(fichier, octets)) {
-        MyShowError(QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+    QString raison;
+    if (!EcrireFichier(fichier, octets, &raison)) {
+        // The system's reason follows, as for the other documents: a full disk or a
+        // size limit is not an open file.
+        MyShowError(QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n") + raison);
         return false;
     }
     MyShowWarning(QStringLiteral("Export CSV effectué"));

@@ -19,8 +19,19 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 using namespace Soutien;
+
+namespace {
+// A failed CSV export: the message, then on its own line the system's reason.
+bool AvecRaison(const QString& texte)
+{
+    const QString message = QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n");
+    return texte.startsWith(message) && !texte.mid(message.size()).trimmed().isEmpty();
+}
+} // namespace
 
 class TestOutils : public QObject {
     Q_OBJECT
@@ -310,7 +321,7 @@ private slots:
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Attention !"));
 
         QVERIFY(!EcrireExportCSV(m_dossier.filePath(QStringLiteral("absent/x.csv")), QStringLiteral("Nom;"), &g, {1}));
-        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+        QVERIFY(AvecRaison(DernierDialogue().texte));
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
     }
 
@@ -340,7 +351,8 @@ private slots:
         }
         QVERIFY(!ok);
         QCOMPARE(Scenario::Dialogues().size(), 1);
-        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n")
+                                              + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
         QCOMPARE(LireOctets(cible), precedent);
         QCOMPARE(QDir(m_dossier.path()).entryList({QStringLiteral("precedent*")}, QDir::Files),

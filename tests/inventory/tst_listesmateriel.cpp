@@ -242,8 +242,9 @@ private slots:
         ouvrirEtExporter(QStringLiteral("MenuItem57"), Inventairecomptable, dansDossierAbsent);
         QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(Scenario::Dialogues().first().caption, QStringLiteral("Erreur !"));
-        QCOMPARE(Scenario::Dialogues().first().texte,
-                 QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+        QVERIFY(Scenario::Dialogues().first().texte.startsWith(
+            QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n")));
+        QVERIFY(Scenario::Dialogues().first().texte.size() > 70);
         // A cancelled dialog writes nothing and says nothing.
         Scenario::Activer();
         ouvrirEtExporter(QStringLiteral("MenuItem57"), Inventairecomptable, QString());

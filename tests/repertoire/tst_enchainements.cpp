@@ -394,8 +394,9 @@ private slots:
             Scenario::CheminSuivant(manquant);
             ed()->Button3->click();
         });
-        QCOMPARE(DernierDialogue().texte,
-                 QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert."));
+        QVERIFY(DernierDialogue().texte.startsWith(
+            QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n")));
+        QVERIFY(DernierDialogue().texte.size() > 70);
         QVERIFY(!QFile::exists(manquant));
     }
 };
