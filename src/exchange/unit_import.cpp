@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -40,15 +39,54 @@ TImport* Import = nullptr;
 
 namespace {
 
-// The bytes of the Base64 alphabet with its padding: a picture's text is
-// looked at byte by byte, so each is one look in a table.
-constexpr std::array<bool, 256> kAlphabetBase64 = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
-            || c == '=';
+// What each byte of a picture's text is to its decoding: the value of a
+// character of the Base64 alphabet (0 to 63), the padding "=", or a byte passed
+// over (line breaks and blanks of a file edited by hand, and any character
+// beyond ASCII, none of whose UTF-8 bytes belongs to the alphabet).
+constexpr quint8 kRemplissageBase64 = 64;
+constexpr quint8 kIgnoreBase64 = 0xFF;
+constexpr std::array<quint8, 256> kValeursBase64 = [] {
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= 'A' && c <= 'Z')
+            t[c] = quint8(c - 'A');
+        else if (c >= 'a' && c <= 'z')
+            t[c] = quint8(c - 'a' + 26);
+        else if (c >= '0' && c <= '9')
+            t[c] = quint8(c - '0' + 52);
+        else if (c == '+')
+            t[c] = 62;
+        else if (c == '/')
+            t[c] = 63;
+        else if (c == '=')
+            t[c] = kRemplissageBase64;
+        else
+            t[c] = kIgnoreBase64;
+    }
     return t;
 }();
+
+// The same values already at their place in the 24 bits of a group of four
+// characters, for the run of whole groups: any other byte sets the high bit, so
+// that one test sends a group holding one to the byte-by-byte reading.
+constexpr quint32 kHorsGroupeBase64 = 0x80000000u;
+template <int Decalage>
+constexpr std::array<quint32, 256> PlacesBase64()
+{
+    std::array<quint32, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = kValeursBase64[c] < 64 ? quint32(kValeursBase64[c]) << Decalage : kHorsGroupeBase64;
+    return t;
+}
+constexpr auto kPlace0Base64 = PlacesBase64<18>();
+constexpr auto kPlace1Base64 = PlacesBase64<12>();
+constexpr auto kPlace2Base64 = PlacesBase64<6>();
+constexpr auto kPlace3Base64 = PlacesBase64<0>();
+
+[[noreturn]] void RefuserBase64()
+{
+    throw std::runtime_error("Le texte de l'image n'est pas un codage Base64 valide.");
+}
 
 } // namespace
 
@@ -74,23 +112,75 @@ QString NormaliserDuree(const QString& texte)
 
 QByteArray DecoderImageBase64(const QByteArray& texte)
 {
-    // Outside the alphabet: line breaks and blanks of a file edited by hand, and
-    // any character beyond ASCII (none of whose UTF-8 bytes belongs to the alphabet).
-    const auto horsAlphabet = [](char c) { return !kAlphabetBase64[static_cast<unsigned char>(c)]; };
-    QByteArray utiles;
-    if (std::any_of(texte.cbegin(), texte.cend(), horsAlphabet)) {
-        utiles.reserve(texte.size());
-        std::remove_copy_if(texte.cbegin(), texte.cend(), std::back_inserter(utiles), horsAlphabet);
-    } else {
-        utiles = texte;
+    // The characters of the alphabet are read in order, the others passed over.
+    // Padding is accepted only as the end of the text: one "=" or two, the count
+    // of characters of the alphabet (padding included) then a multiple of four.
+    // Without padding the count is free; a last character that makes no byte is
+    // dropped. A text that gives no byte is refused as well.
+    const auto* u = reinterpret_cast<const unsigned char*>(texte.constData());
+    const qsizetype n = texte.size();
+    QByteArray decode(n / 4 * 3 + 2, Qt::Uninitialized);
+    auto* o = reinterpret_cast<unsigned char*>(decode.data());
+    quint32 groupe = 0;   // the characters of the group being read, 6 bits each
+    int dansGroupe = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        // Whole groups of four characters of the alphabet: three bytes each.
+        if (dansGroupe == 0) {
+            while (i + 4 <= n) {
+                const quint32 x =
+                    kPlace0Base64[u[i]] | kPlace1Base64[u[i + 1]] | kPlace2Base64[u[i + 2]] | kPlace3Base64[u[i + 3]];
+                if (x & kHorsGroupeBase64)
+                    break;
+                o[0] = static_cast<unsigned char>(x >> 16);
+                o[1] = static_cast<unsigned char>(x >> 8);
+                o[2] = static_cast<unsigned char>(x);
+                o += 3;
+                i += 4;
+            }
+            if (i >= n)
+                break;
+        }
+        const quint8 v = kValeursBase64[u[i++]];
+        if (v == kIgnoreBase64)
+            continue;
+        if (v < 64) {
+            groupe = groupe << 6 | v;
+            if (++dansGroupe == 4) {
+                o[0] = static_cast<unsigned char>(groupe >> 16);
+                o[1] = static_cast<unsigned char>(groupe >> 8);
+                o[2] = static_cast<unsigned char>(groupe);
+                o += 3;
+                groupe = 0;
+                dansGroupe = 0;
+            }
+            continue;
+        }
+        // The first "=": after it, nothing of the alphabet but at most one more "=".
+        int apres = 0;
+        bool rienQueRemplissage = true;
+        for (; i < n; ++i) {
+            const quint8 w = kValeursBase64[u[i]];
+            if (w == kIgnoreBase64)
+                continue;
+            ++apres;
+            rienQueRemplissage = rienQueRemplissage && w == kRemplissageBase64;
+        }
+        if ((dansGroupe + 1 + apres) % 4 != 0 || apres > 1 || !rienQueRemplissage)
+            RefuserBase64();
     }
-    const auto r = QByteArray::fromBase64Encoding(utiles, QByteArray::AbortOnBase64DecodingErrors);
-    if (!r)
-        throw std::runtime_error("Le texte de l'image n'est pas un codage Base64 valide.");
+    // The characters of an unfinished group give the whole bytes they hold.
+    if (dansGroupe == 2) {
+        *o++ = static_cast<unsigned char>(groupe >> 4);
+    } else if (dansGroupe == 3) {
+        *o++ = static_cast<unsigned char>(groupe >> 10);
+        *o++ = static_cast<unsigned char>(groupe >> 2);
+    }
+    decode.truncate(o - reinterpret_cast<unsigned char*>(decode.data()));
     // A picture that decodes to nothing would leave the record without any picture.
-    if (r.decoded.isEmpty())
+    if (decode.isEmpty())
         throw std::runtime_error("Le texte de l'image ne contient aucune donnée.");
-    return r.decoded;
+    return decode;
 }
 
 ExamenFichierImport LireFichierImport(const QString& fichier, QStringList* sections, bool* formeSimple)

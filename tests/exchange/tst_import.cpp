@@ -21,7 +21,9 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace Soutien;
 
@@ -98,6 +100,23 @@ QStringList texts(const QList<QVariantList>& lignes)
         r << c.join(u'|');
     }
     return r;
+}
+
+// The rule the import has always decoded a picture's text by: the bytes outside
+// the Base64 alphabet and its padding dropped, the rest decoded by the toolkit,
+// which refuses misplaced padding, and nothing decoded refused as well.
+std::optional<QByteArray> decodageDeReference(const QByteArray& texte)
+{
+    QByteArray utiles;
+    for (const char c : texte) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=')
+            utiles += c;
+    }
+    const auto r = QByteArray::fromBase64Encoding(utiles, QByteArray::AbortOnBase64DecodingErrors);
+    if (!r || r.decoded.isEmpty())
+        return std::nullopt;
+    return r.decoded;
 }
 
 } // namespace
@@ -975,27 +994,113 @@ private slots:
         }
     }
 
+    // The picture decoder against the rule it has always had: the bytes outside
+    // the Base64 alphabet (padding included in it) dropped, what remains decoded
+    // by the toolkit refusing any fault, and a text that gives no byte refused.
     void base64_data()
     {
-        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QByteArray>("texte");
         QTest::addColumn<QByteArray>("attendu");
         QTest::addColumn<bool>("valide");
-        QTest::newRow("simple") << QString::fromLatin1(kImageBase64) << kImage << true;
-        QTest::newRow("blancs et fins de ligne ignorés") << "QUJD\r\n RA==" << QByteArray("ABCD") << true;
-        QTest::newRow("caractères étrangers ignorés") << "Q*U J!D" << QByteArray("ABC") << true;
-        QTest::newRow("remplissage au milieu") << "QUJD=RA" << QByteArray() << false;
-        QTest::newRow("rien à décoder") << "***" << QByteArray() << false;
+        QByteArray tous;
+        for (int c = 0; c < 256; ++c)
+            tous += char(c);
+        QTest::newRow("simple") << QByteArray(kImageBase64) << kImage << true;
+        QTest::newRow("tout l'alphabet") << tous.toBase64() << tous << true;
+        QTest::newRow("groupe entier") << QByteArray("QUJD") << QByteArray("ABC") << true;
+        QTest::newRow("reste d'un caractère, perdu") << QByteArray("QUJDR") << QByteArray("ABC") << true;
+        QTest::newRow("reste de deux sans remplissage") << QByteArray("QUJDRA") << QByteArray("ABCD") << true;
+        QTest::newRow("reste de trois sans remplissage") << QByteArray("QUJDREU") << QByteArray("ABCDE") << true;
+        QTest::newRow("un =") << QByteArray("QUJDREU=") << QByteArray("ABCDE") << true;
+        QTest::newRow("deux =") << QByteArray("QUJDRA==") << QByteArray("ABCD") << true;
+        QTest::newRow("bits de fin non nuls") << QByteArray("QR==") << QByteArray("A") << true;
+        QTest::newRow("blancs et fins de ligne ignorés") << QByteArray("QUJD\r\n RA==") << QByteArray("ABCD") << true;
+        QTest::newRow("tabulation") << QByteArray("QU\tJD") << QByteArray("ABC") << true;
+        QTest::newRow("remplissage coupé par une fin de ligne") << QByteArray("QUJDRA=\r\n=") << QByteArray("ABCD")
+                                                                 << true;
+        QTest::newRow("blancs après le remplissage") << QByteArray("QUJDRA== \r\n") << QByteArray("ABCD") << true;
+        QTest::newRow("caractères étrangers ignorés") << QByteArray("Q*U J!D") << QByteArray("ABC") << true;
+        QTest::newRow("caractère hors ASCII ignoré") << QByteArray("QU\xC3\xA9JD") << QByteArray("ABC") << true;
+        QTest::newRow("alphabet des adresses ignoré") << QByteArray("QU-J_D") << QByteArray("ABC") << true;
+        QByteArray lignes;
+        const QByteArray aleatoire = [] {
+            QByteArray r(3001, Qt::Uninitialized);
+            QRandomGenerator aleas(1109);
+            for (char& c : r)
+                c = char(aleas.bounded(256));
+            return r;
+        }();
+        const QByteArray code = aleatoire.toBase64();
+        for (qsizetype k = 0; k < code.size(); k += 76)
+            lignes += code.mid(k, 76) + "\r\n";
+        QTest::newRow("lignes de 76 caractères") << lignes << aleatoire << true;
+        QTest::newRow("remplissage au milieu") << QByteArray("QUJD=RA") << QByteArray() << false;
+        QTest::newRow("longueur non multiple de 4 avec =") << QByteArray("QUJDRA=") << QByteArray() << false;
+        QTest::newRow("trois =") << QByteArray("QUJDR===") << QByteArray() << false;
+        QTest::newRow("= de trop") << QByteArray("QUJDRA===") << QByteArray() << false;
+        QTest::newRow("donnée après =") << QByteArray("QUJDRA=A") << QByteArray() << false;
+        QTest::newRow("groupe après le remplissage") << QByteArray("QQ==QUJD") << QByteArray() << false;
+        QTest::newRow("= seul") << QByteArray("=") << QByteArray() << false;
+        QTest::newRow("remplissage seul") << QByteArray("====") << QByteArray() << false;
+        QTest::newRow("un caractère seul") << QByteArray("Q") << QByteArray() << false;
+        QTest::newRow("rien à décoder") << QByteArray("***") << QByteArray() << false;
+        QTest::newRow("blancs seuls") << QByteArray(" \r\n\t") << QByteArray() << false;
     }
     void base64()
     {
-        QFETCH(QString, texte);
+        QFETCH(QByteArray, texte);
         QFETCH(QByteArray, attendu);
         QFETCH(bool, valide);
+        QCOMPARE(decodageDeReference(texte), valide ? std::optional<QByteArray>(attendu) : std::nullopt);
         if (valide) {
-            QCOMPARE(DecoderImageBase64(texte.toUtf8()), attendu);
+            QCOMPARE(DecoderImageBase64(texte), attendu);
         } else {
-            QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecoderImageBase64(texte.toUtf8()));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecoderImageBase64(texte));
         }
+    }
+    // Every short text over a few characters that matter (of the alphabet, the
+    // padding, blanks and a foreign byte), then long random texts with a few of
+    // them scattered in whole groups: the decoder gives the rule's bytes or refuses as it does.
+    void base64CommeLaRegle()
+    {
+        const QByteArray symboles("QU/+= \n*\xC3");
+        int compares = 0;
+        const auto comparer = [&](const QByteArray& texte) {
+            const std::optional<QByteArray> attendu = decodageDeReference(texte);
+            std::optional<QByteArray> obtenu;
+            try {
+                obtenu = DecoderImageBase64(texte);
+            } catch (const std::runtime_error&) {
+            }
+            ++compares;
+            if (obtenu != attendu)
+                QFAIL(qPrintable(QStringLiteral("texte \"%1\" : %2 au lieu de %3")
+                                     .arg(QString::fromLatin1(texte.toPercentEncoding()),
+                                          obtenu ? QString::fromLatin1(obtenu->toHex()) : QStringLiteral("refus"),
+                                          attendu ? QString::fromLatin1(attendu->toHex()) : QStringLiteral("refus"))));
+        };
+        QByteArray texte;
+        const std::function<void(int)> tous = [&](int reste) {
+            comparer(texte);
+            if (reste == 0)
+                return;
+            for (const char c : symboles) {
+                texte.append(c);
+                tous(reste - 1);
+                texte.chop(1);
+            }
+        };
+        tous(6);
+        QRandomGenerator aleas(1110);
+        const QByteArray alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+        for (int essai = 0; essai < 20000; ++essai) {
+            QByteArray t(int(aleas.bounded(200)), Qt::Uninitialized);
+            for (char& c : t)
+                c = aleas.bounded(12) == 0 ? symboles.at(aleas.bounded(int(symboles.size())))
+                                           : alphabet.at(aleas.bounded(int(alphabet.size())));
+            comparer(t);
+        }
+        QVERIFY(compares > 500000);
     }
 
     // Last: it leaves a second collection open. A collection exported with its
