@@ -21,6 +21,73 @@ constexpr int kNiveauChamp = 3;
     throw std::runtime_error("Le fichier imbrique trop profondément ses éléments ou leur donne trop d'attributs.");
 }
 
+// Where the text of a field being read goes: nowhere (a record not wanted, an
+// attribute), the field's string, or its UTF-8 bytes for a field read as bytes.
+// Bytes are kept up to the bound the pass sets: a text beyond it keeps none, the
+// field is marked too long, and the rest of the text is read past without being held.
+class SortieTexte {
+public:
+    SortieTexte() = default;
+    SortieTexte(NoeudXML& champ, const ParcoursXML& parcours)
+    {
+        if (!parcours.cleOctets.isEmpty() && champ.cle == parcours.cleOctets) {
+            m_champ = &champ;
+            m_max = parcours.octetsMax;
+        } else {
+            m_texte = &champ.texte;
+        }
+    }
+    bool Active() const { return m_texte || m_champ; }
+
+    // Whole UTF-8 characters.
+    void Utf8(const char* debut, const char* fin) const
+    {
+        if (fin == debut)
+            return;
+        if (m_texte) {
+            if (m_texte->isEmpty())
+                *m_texte = QString::fromUtf8(debut, fin - debut);
+            else
+                m_texte->append(QString::fromUtf8(debut, fin - debut));
+        } else if (m_champ) {
+            Octets(debut, fin - debut);
+        }
+    }
+    void Ascii(char c) const
+    {
+        if (m_texte)
+            m_texte->append(QLatin1Char(c));
+        else if (m_champ)
+            Octets(&c, 1);
+    }
+    void Texte(QStringView t) const
+    {
+        if (m_texte) {
+            m_texte->append(t);
+        } else if (m_champ && !m_champ->tropLong) {
+            const QByteArray u = t.toUtf8();
+            Octets(u.constData(), u.size());
+        }
+    }
+
+private:
+    void Octets(const char* d, qsizetype n) const
+    {
+        if (m_champ->tropLong)
+            return;
+        if (n > m_max - m_champ->octets.size()) {
+            m_champ->tropLong = true;
+            m_champ->octets = QByteArray();
+            return;
+        }
+        m_champ->octets.append(d, n);
+    }
+
+    QString* m_texte = nullptr;
+    NoeudXML* m_champ = nullptr;
+    qsizetype m_max = 0;
+};
+
 // The names seen in a file are few: each is kept once with its folded form.
 class Noms {
 public:
@@ -287,7 +354,10 @@ NoeudXML ParcourirXMLGeneral(QIODevice& source, const ParcoursXML& parcours)
     int profondeur = 0;
     const auto noeud = [&](QStringView nom) {
         const auto& n = noms(nom);
-        return NoeudXML{n.first, n.second, {}, {}};
+        NoeudXML r;
+        r.nom = n.first;
+        r.cle = n.second;
+        return r;
     };
 
     while (!lecteur.atEnd()) {
@@ -323,7 +393,7 @@ NoeudXML ParcourirXMLGeneral(QIODevice& source, const ParcoursXML& parcours)
         case QXmlStreamReader::Characters:
             // Below a field, every text belongs to it.
             if (voulue && profondeur > kNiveauChamp)
-                record.enfants.last().texte += lecteur.text();
+                SortieTexte(record.enfants.last(), parcours).Texte(lecteur.text());
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (profondeur == 1) {
@@ -630,8 +700,8 @@ private:
     }
 
     // A reference after '&', read from the bytes in the buffer: appends what it
-    // stands for to `sortie` (when given).
-    bool Reference(QString* sortie)
+    // stands for to `sortie`.
+    bool Reference(const SortieTexte& sortie)
     {
         static const struct {
             const char* nom;
@@ -640,8 +710,7 @@ private:
         for (const auto& p : predefinies) {
             if (Suit(p.nom)) {
                 m_i += qsizetype(std::strlen(p.nom));
-                if (sortie)
-                    sortie->append(QLatin1Char(p.c));
+                sortie.Ascii(p.c);
                 return true;
             }
         }
@@ -674,32 +743,24 @@ private:
             || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
         if (!permis)
             return false;
-        if (sortie)
-            sortie->append(QString::fromUcs4(&code, 1));
+        sortie.Texte(QString::fromUcs4(&code, 1));
         return true;
     }
     // The most bytes a reference takes after its '&': "#x" with seven digits and ';', and a margin.
     static constexpr qsizetype kReferenceMax = 12;
 
-    // The bytes from `debut` to `fin` (whole characters) into `sortie`.
-    static void Ajouter(QString* sortie, const char* debut, const char* fin)
-    {
-        if (!sortie || fin == debut)
-            return;
-        if (sortie->isEmpty())
-            *sortie = QString::fromUtf8(debut, fin - debut);
-        else
-            sortie->append(QString::fromUtf8(debut, fin - debut));
-    }
-
     // Where the text being read goes: the field being read of a record wanted.
-    QString* Sortie() { return m_voulue && m_profondeur > kNiveauChamp ? &m_record.enfants.last().texte : nullptr; }
+    SortieTexte Sortie()
+    {
+        return m_voulue && m_profondeur > kNiveauChamp ? SortieTexte(m_record.enfants.last(), m_parcours)
+                                                       : SortieTexte();
+    }
 
     // A text up to the next markup (or the end of the file, which the caller
     // then sees), line ends made LF as XML reads them, references replaced.
     bool Texte()
     {
-        QString* sortie = Sortie();
+        SortieTexte sortie = Sortie();
         int crochets = 0;   // the ']' just before, as written: "]]>" may not stand in a text
         for (;;) {
             if (m_i >= m_n && !Remplir())
@@ -710,9 +771,9 @@ private:
             const char* fin = chevron ? chevron : d + m_n;
             const auto n = size_t(fin - p);
             // Most texts hold nothing that needs a look: taken whole.
-            if (!std::memchr(p, '&', n) && !std::memchr(p, ']', n) && !(sortie && std::memchr(p, '\r', n))
+            if (!std::memchr(p, '&', n) && !std::memchr(p, ']', n) && !(sortie.Active() && std::memchr(p, '\r', n))
                 && !(crochets >= 2 && n > 0 && *p == '>')) {
-                Ajouter(sortie, p, fin);
+                sortie.Utf8(p, fin);
                 m_i = fin - d;
                 if (n > 0)
                     crochets = 0;
@@ -734,20 +795,20 @@ private:
                             suite = true;
                             break;
                         }
-                        Ajouter(sortie, debut, p);
+                        sortie.Utf8(debut, p);
                         m_i = p + 1 - d;
                         if (!Reference(sortie))
                             return false;
                         p = debut = d + m_i;
                         continue;
                     }
-                    if (c == '\r' && sortie) {
+                    if (c == '\r' && sortie.Active()) {
                         if (!chevron && p + 1 == fin) {
                             suite = true;
                             break;
                         }
-                        Ajouter(sortie, debut, p);
-                        sortie->append(u'\n');
+                        sortie.Utf8(debut, p);
+                        sortie.Ascii('\n');
                         ++p;
                         if (p < fin && *p == '\n')
                             ++p;
@@ -756,7 +817,7 @@ private:
                     }
                     ++p;
                 }
-                Ajouter(sortie, debut, p);
+                sortie.Utf8(debut, p);
                 m_i = p - d;
                 if (suite) {
                     // The bytes after it are read first, as far as the file goes.
@@ -766,7 +827,7 @@ private:
                         if (!Reference(sortie))
                             return false;
                     } else {
-                        sortie->append(u'\n');
+                        sortie.Ascii('\n');
                         ++m_i;
                         if (m_i < m_n && m_d[m_i] == '\n')
                             ++m_i;
@@ -805,7 +866,7 @@ private:
     // After "<![CDATA[": its text, line ends made LF, up to "]]>".
     bool Cdata()
     {
-        QString* sortie = Sortie();
+        SortieTexte sortie = Sortie();
         for (;;) {
             if (m_i >= m_n && !Remplir())
                 return false;
@@ -814,15 +875,14 @@ private:
             const char* p = debut;
             while (p < fin && *p != ']' && *p != '\r')
                 ++p;
-            Ajouter(sortie, debut, p);
+            sortie.Utf8(debut, p);
             m_i = p - m_d;
             if (p == fin)
                 continue;
             if (*p == '\r') {
                 if (!Assurer(2))
                     return false;
-                if (sortie)
-                    sortie->append(u'\n');
+                sortie.Ascii('\n');
                 m_i += m_d[m_i + 1] == '\n' ? 2 : 1;
                 continue;
             }
@@ -832,8 +892,7 @@ private:
                 m_i += 3;
                 return true;
             }
-            if (sortie)
-                sortie->append(u']');
+            sortie.Ascii(']');
             ++m_i;
         }
     }
@@ -841,7 +900,10 @@ private:
     NoeudXML Noeud(QByteArrayView nom)
     {
         const auto& n = m_noms(nom);
-        return NoeudXML{n.first, n.second, {}, {}};
+        NoeudXML r;
+        r.nom = n.first;
+        r.cle = n.second;
+        return r;
     }
 
     // What the general reader hands on at an element's start and end.
@@ -932,7 +994,7 @@ private:
                     return false;
                 if (m_d[m_i] == '&') {
                     ++m_i;
-                    if (!Reference(nullptr))
+                    if (!Reference(SortieTexte()))
                         return false;
                 } else {
                     ++m_i;
@@ -1113,6 +1175,8 @@ bool MemeCle(const QString& cle, const QString& nom)
     return true;
 }
 
+} // namespace
+
 const NoeudXML* PremierEnfant(const NoeudXML& noeud, const QString& nom)
 {
     for (const NoeudXML& e : noeud.enfants) {
@@ -1121,8 +1185,6 @@ const NoeudXML* PremierEnfant(const NoeudXML& noeud, const QString& nom)
     }
     return nullptr;
 }
-
-} // namespace
 
 QString LireNoeud(const NoeudXML& noeud, const QString& nom)
 {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <functional>
+#include <limits>
 #include <QList>
 #include <QString>
 
@@ -84,6 +85,10 @@ struct NoeudXML {
     QString cle;               // `nom` with the letters a-z upper-cased
     QString texte;             // every text below it, for the fields of a record only
     QList<NoeudXML> enfants;   // elements and processing instructions, for the root, sections and records
+    // A field read as bytes (ParcoursXML::cleOctets) has its text here as UTF-8
+    // instead of in `texte`, or nothing and `tropLong` when it went beyond the bound.
+    QByteArray octets;
+    bool tropLong = false;
 };
 
 // The document element of `octets` with all its sections, read by the readers
@@ -109,6 +114,12 @@ struct ParcoursXML {
     std::function<void(const NoeudXML& record)> record;
     std::function<void()> finSection;
     bool formeSimple = true;   // false: the general reader reads alone
+    // The fields whose key is `cleOctets` (none when empty) keep their text as its
+    // UTF-8 bytes, up to `octetsMax` bytes: beyond that they keep nothing and are
+    // marked too long, and the fast reader holds no more of that text than the
+    // piece being read (the general reader's parser holds a whole text).
+    QString cleOctets;
+    qsizetype octetsMax = std::numeric_limits<qsizetype>::max();
 };
 NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours, bool* lueSimple = nullptr);
 
@@ -137,5 +148,7 @@ NoeudXML LireDocumentXMLGeneral(const QByteArray& octets);
 // A-Z folded; the empty text (never a null string) when there is none.
 QString LireNoeud(const NoeudXML& noeud, const QString& nom);
 bool NoeudExiste(const NoeudXML& noeud, const QString& nom);
+// The first child whose name equals `nom` with the letters A-Z folded, or null.
+const NoeudXML* PremierEnfant(const NoeudXML& noeud, const QString& nom);
 // The first child named exactly `nom`, or null.
 const NoeudXML* EnfantExact(const NoeudXML& noeud, const QString& nom);

@@ -253,21 +253,25 @@ struct EnCours {
 };
 
 // The picture stored with a record: the file's own picture when its checksum
-// matches, else the placeholder.
+// matches, else the placeholder. The reading hands its text on as the UTF-8
+// bytes it was written in, which serve both the checksum and the decoding; a
+// text too long for any picture the import takes was not kept at all.
 QByteArray ImageDuRecord(EnCours& imp, const NoeudXML& record)
 {
-    const QString image = LireNoeud(record, QStringLiteral("image"));
+    const NoeudXML* image = PremierEnfant(record, QStringLiteral("image"));
     const QString checksum = LireNoeud(record, QStringLiteral("image_checksum"));
-    if (image.isEmpty() || checksum.isEmpty())
+    if (!image || (image->octets.isEmpty() && !image->tropLong) || checksum.isEmpty())
         return imp.remplacement;
-    // The text's UTF-8 bytes serve both the checksum and the decoding.
-    const QByteArray octets = image.toUtf8();
-    if (QLatin1StringView(QCryptographicHash::hash(octets, QCryptographicHash::Md5).toHex()) != checksum) {
-        imp.journal(QStringLiteral("L'image contenue dans le fichier est invalide"));
-        return imp.remplacement;
-    }
     try {
-        return DecoderImageBase64(octets);
+        if (image->tropLong)
+            throw std::runtime_error(QStringLiteral("Le texte de l'image est trop volumineux (taille maxi : %1 Mo).")
+                                         .arg(kTexteImageMaxXML >> 20)
+                                         .toStdString());
+        if (QLatin1StringView(QCryptographicHash::hash(image->octets, QCryptographicHash::Md5).toHex()) != checksum) {
+            imp.journal(QStringLiteral("L'image contenue dans le fichier est invalide"));
+            return imp.remplacement;
+        }
+        return DecoderImageBase64(image->octets);
     } catch (const std::exception& e) {
         MessageSimple(QString::fromUtf8(e.what()));
         return imp.remplacement;
@@ -464,6 +468,8 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
             QString nomRecord;
             ParcoursXML parcours;
             parcours.formeSimple = formeSimple;
+            parcours.cleOctets = QStringLiteral("IMAGE");
+            parcours.octetsMax = kTexteImageMaxXML;
             parcours.section = [&](const NoeudXML& enfant, bool instruction) {
                 for (std::size_t k = prochaine; k < voulues.size(); ++k) {
                     if (vues[k] || enfant.nom != QLatin1String(voulues[k].nom))

@@ -22,6 +22,13 @@ class QPushButton;
 QString NormaliserBooleen(const QString& texte);
 // "hh:nn:ss" (first 8 characters of the trimmed text), or "00:00:00".
 QString NormaliserDuree(const QString& texte);
+// The longest picture text the import reads, in bytes. The editors store pictures
+// below 1,100,000 bytes, whose text is under 1.5 MB; this leaves more than ten
+// times that for pictures that came in through earlier imports, and keeps a file
+// holding a picture far beyond anything a collection is made of (one SQLite
+// could not even store) from being read into memory: such a picture is refused
+// as one that cannot be decoded, before its checksum, and the record gets the placeholder.
+inline constexpr qsizetype kTexteImageMaxXML = qsizetype(16) << 20;
 // Decodes a picture's Base64 text, given as its UTF-8 bytes, ignoring every
 // character outside the Base64 alphabet. Throws std::runtime_error (with a text
 // for the user) when it cannot be decoded.

@@ -994,6 +994,53 @@ private slots:
         }
     }
 
+    // A picture text longer than the import reads is refused from its length, as a
+    // picture that cannot be decoded is: its message, the record with the
+    // placeholder, and the import goes on. One just at the bound is still taken.
+    void imageTropLongue_data()
+    {
+        QTest::addColumn<qsizetype>("longueur");
+        QTest::addColumn<bool>("refusee");
+        QTest::newRow("à la borne") << kTexteImageMaxXML << false;
+        QTest::newRow("au-delà de la borne") << kTexteImageMaxXML + 1 << true;
+    }
+    void imageTropLongue()
+    {
+        QFETCH(qsizetype, longueur);
+        QFETCH(bool, refusee);
+        // Base64 of zero bytes; one character more leaves a last one that makes no byte.
+        const QByteArray texte(longueur, 'A');
+        const QString f = chemin(QStringLiteral("grande.xml"));
+        ecrire(f, exchange(
+            "  <materiels>\r\n"
+            "    <materiel id=\"1\"><nom>Malle</nom><image>" + texte + "</image><image_checksum>"
+            + QCryptographicHash::hash(texte, QCryptographicHash::Md5).toHex() + "</image_checksum></materiel>\r\n"
+            "    <materiel id=\"2\"><nom>Dé</nom><image>" + QByteArray(kImageBase64) + "</image><image_checksum>"
+            + QByteArray(kImageMd5) + "</image_checksum></materiel>\r\n"
+            "  </materiels>\r\n"
+            "  <routines><routine id=\"1\"><nom>Tour</nom></routine></routines>\r\n"));
+
+        const Etat e = importer(f);
+
+        QCOMPARE(e.journal, (QStringList{"Import de : Malle", "Import de : Dé", "Import de : Tour",
+                                         "--------- FIN DE L'IMPORTATION ---------"}));
+        const QByteArray malle =
+            LireValeur(m_fichier, QStringLiteral("SELECT visuel FROM materiels WHERE nom='Malle'")).toByteArray();
+        if (refusee) {
+            QCOMPARE(Scenario::Dialogues().size(), 1);
+            QCOMPARE(Scenario::Dialogues().first().genre, QStringLiteral("simple"));
+            QCOMPARE(Scenario::Dialogues().first().texte,
+                     QStringLiteral("Le texte de l'image est trop volumineux (taille maxi : 16 Mo)."));
+            QCOMPARE(malle, OctetsImage(QStringLiteral("nophoto")));
+        } else {
+            QVERIFY(Scenario::Dialogues().isEmpty());
+            QCOMPARE(malle, QByteArray(longueur / 4 * 3, '\0'));
+        }
+        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT visuel FROM materiels WHERE nom='Dé'")).toByteArray(),
+                 kImage);
+        QCOMPARE(compter(QStringLiteral("routines")), 1);
+    }
+
     // The picture decoder against the rule it has always had: the bytes outside
     // the Base64 alphabet (padding included in it) dropped, what remains decoded
     // by the toolkit refusing any fault, and a text that gives no byte refused.

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -15,6 +17,10 @@ QString decrire(const NoeudXML& n)
     QString r = n.nom + u'[' + n.cle + u']';
     if (!n.texte.isEmpty())
         r += QStringLiteral("=\"") + QString(n.texte).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r")) + u'"';
+    if (!n.octets.isEmpty())
+        r += QStringLiteral("=octets:") + QString::fromLatin1(n.octets.toHex());
+    if (n.tropLong)
+        r += QStringLiteral("=trop long");
     if (!n.enfants.isEmpty()) {
         r += u'(';
         for (const NoeudXML& e : n.enfants)
@@ -173,6 +179,88 @@ long memoireKo(const char* champ)
     }
     return 0;
 }
+
+// The records of one pass over `octets`, fields of key `cle` read as bytes up to
+// `max`: by the general reader alone (`bloc` 0) or by the fast reader alone in
+// blocks of `bloc` bytes (with "non lu" at the end when it stopped).
+QList<NoeudXML> recordsEnOctets(const QByteArray& octets, const QString& cle, qsizetype max, qsizetype bloc)
+{
+    QList<NoeudXML> records;
+    QBuffer source;
+    source.setData(octets);
+    source.open(QIODevice::ReadOnly);
+    ParcoursXML parcours;
+    parcours.section = [](const NoeudXML&, bool) { return true; };
+    parcours.record = [&](const NoeudXML& r) { records << r; };
+    parcours.cleOctets = cle;
+    parcours.octetsMax = max;
+    if (bloc == 0) {
+        parcours.formeSimple = false;
+        ParcourirXML(source, parcours);
+    } else {
+        NoeudXML racine;
+        if (!ParcourirXMLSimple(source, parcours, racine, bloc)) {
+            NoeudXML nonLu;
+            nonLu.nom = QStringLiteral("non lu");
+            records << nonLu;
+        }
+    }
+    return records;
+}
+
+QStringList decrire(const QList<NoeudXML>& noeuds)
+{
+    QStringList r;
+    for (const NoeudXML& n : noeuds)
+        r << decrire(n);
+    return r;
+}
+
+// A source of one record whose picture text holds `n` Base64 characters, made as
+// it is read, so that only the memory of its reader shows.
+class SourceGrandeImage : public QIODevice {
+public:
+    explicit SourceGrandeImage(qint64 n)
+        : m_tete("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis version=\"2.0.0\">\r\n  <materiels>\r\n"
+                 "    <materiel id=\"1\">\r\n      <nom>Malle</nom>\r\n      <image>"),
+          m_queue("</image>\r\n      <image_checksum>0</image_checksum>\r\n    </materiel>\r\n"
+                  "    <materiel id=\"2\"><nom>D\xC3\xA9</nom></materiel>\r\n  </materiels>\r\n</ombrelis>\r\n"),
+          m_motif(base64(4096)), m_n(n)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_tete.size() + m_n + m_queue.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 taille) override
+    {
+        qint64 fait = 0;
+        while (fait < taille && pos() + fait < size()) {
+            const qint64 p = pos() + fait;
+            const qint64 fin = m_tete.size() + m_n;
+            qint64 k;
+            if (p < m_tete.size()) {
+                k = std::min(taille - fait, m_tete.size() - p);
+                std::memcpy(data + fait, m_tete.constData() + p, size_t(k));
+            } else if (p < fin) {
+                const qint64 dans = (p - m_tete.size()) % m_motif.size();
+                k = std::min({taille - fait, m_motif.size() - dans, fin - p});
+                std::memcpy(data + fait, m_motif.constData() + dans, size_t(k));
+            } else {
+                k = std::min(taille - fait, m_queue.size() - (p - fin));
+                std::memcpy(data + fait, m_queue.constData() + (p - fin), size_t(k));
+            }
+            fait += k;
+        }
+        return fait;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_tete, m_queue, m_motif;
+    qint64 m_n;
+};
 
 } // namespace
 
@@ -491,6 +579,86 @@ private slots:
         QCOMPARE(racine.nom, QStringLiteral("ombrelis"));
         QCOMPARE(records, kRecords);
         const long pic = memoireKo("VmHWM:") - avant;
+        QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+    }
+
+    // A field read as bytes holds the UTF-8 of the text it would hold as a string,
+    // references, line ends, CDATA and nested elements included, in both readers
+    // and wherever the blocks end; up to the bound exactly, and beyond it nothing
+    // but the mark, the other fields as before.
+    void champEnOctets_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("cle");
+        QTest::newRow("références et fins de ligne") << kEchange << QStringLiteral("DESCRIPTION");
+        QTest::newRow("éléments mêlés") << kEchange << QStringLiteral("MELE");
+        QTest::newRow("CDATA") << kEchange << QStringLiteral("CDATA");
+        QTest::newRow("deux champs de même clé") << kEchange << QStringLiteral("NOM");
+        QTest::newRow("image") << QByteArray("<ombrelis><materiels><materiel><nom>a</nom><image>" + base64(70000)
+                                             + "</image></materiel><materiel><image>QUJD</image></materiel>"
+                                               "</materiels></ombrelis>")
+                               << QStringLiteral("IMAGE");
+    }
+    void champEnOctets()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, cle);
+        const QList<NoeudXML> enTexte = recordsEnOctets(octets, QString(), 0, 0);
+        qsizetype premier = -1;   // the UTF-8 length of the first field of that key
+        for (const NoeudXML& r : enTexte) {
+            for (const NoeudXML& c : r.enfants) {
+                if (c.cle == cle && premier < 0)
+                    premier = c.texte.toUtf8().size();
+            }
+        }
+        QVERIFY(premier > 1);
+        for (const qsizetype max : {std::numeric_limits<qsizetype>::max(), premier, premier - 1}) {
+            QList<NoeudXML> attendu = enTexte;
+            for (NoeudXML& r : attendu) {
+                for (NoeudXML& c : r.enfants) {
+                    if (c.cle != cle)
+                        continue;
+                    const QByteArray u = c.texte.toUtf8();
+                    c.texte.clear();
+                    c.tropLong = u.size() > max;
+                    c.octets = c.tropLong ? QByteArray() : u;
+                }
+            }
+            const QStringList voulu = decrire(attendu);
+            QVERIFY(voulu.join(u' ').contains(max < premier ? QStringLiteral("=trop long") : QStringLiteral("=octets:")));
+            QCOMPARE(decrire(recordsEnOctets(octets, cle, max, 0)), voulu);
+            for (const qsizetype bloc : kBlocs)
+                QCOMPARE(decrire(recordsEnOctets(octets, cle, max, bloc)), voulu);
+        }
+    }
+
+    // A picture text of hundreds of megabytes, beyond the bound the pass sets, is
+    // read past by the fast reader without being held: the field is marked, the
+    // records around it are read, and the memory taken stays that of a block.
+    void imageAuDelaDeLaBorne()
+    {
+        constexpr qint64 kImage = 600'000'000;
+        SourceGrandeImage source(kImage);
+        if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        const long avant = memoireKo("VmRSS:");
+        QList<NoeudXML> records;
+        ParcoursXML parcours;
+        parcours.section = [](const NoeudXML&, bool) { return true; };
+        parcours.record = [&](const NoeudXML& r) { records << r; };
+        parcours.cleOctets = QStringLiteral("IMAGE");
+        parcours.octetsMax = 16 << 20;
+        bool lueSimple = false;
+        ParcourirXML(source, parcours, &lueSimple);
+        const long pic = memoireKo("VmHWM:") - avant;
+        QVERIFY(lueSimple);
+        QCOMPARE(records.size(), 2);
+        const NoeudXML* image = PremierEnfant(records.first(), QStringLiteral("image"));
+        QVERIFY(image);
+        QVERIFY(image->tropLong);
+        QVERIFY(image->octets.isEmpty());
+        QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
+        QCOMPARE(LireNoeud(records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
         QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
     }
 };
