@@ -65,6 +65,12 @@ public:
         if (m_texte) {
             m_texte->append(t);
         } else if (m_champ && !m_champ->tropLong) {
+            // UTF-8 takes at least a byte for each UTF-16 unit: a text already too
+            // long is not converted first.
+            if (t.size() > m_max - m_champ->octets.size()) {
+                Octets(nullptr, t.size());
+                return;
+            }
             const QByteArray u = t.toUtf8();
             Octets(u.constData(), u.size());
         }
