@@ -192,12 +192,9 @@ private slots:
         Installer(situation);
         QStringList hors;
         int vus = 0;
-        Scenario::SurDialogue([&](const Scenario::AppelDialogue&) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* form = qobject_cast<TMyMessageForm*>(w)) {
-                    hors << HorsDePortee(form);
-                    ++vus;
-                }
+        SurMessage([&](TMyMessageForm* form) {
+            hors << HorsDePortee(form);
+            ++vus;
         });
         MyShowMessage(QStringLiteral("Le fichier a bien été enregistré."));
         Scenario::SurDialogue(nullptr);

@@ -186,12 +186,9 @@ private slots:
         QFETCH(QString, bouton);
         QStringList coupes;
         int vues = 0;
-        Scenario::SurDialogue([&](const Scenario::AppelDialogue&) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* form = qobject_cast<TMyMessageForm*>(w)) {
-                    coupes << TextesCoupes(form);
-                    ++vues;
-                }
+        SurMessage([&](TMyMessageForm* form) {
+            coupes << TextesCoupes(form);
+            ++vues;
         });
         Scenario::Repondre(mrCancel);
         Trouver<QAbstractButton>(fenetre, bouton)->click();

@@ -151,13 +151,20 @@ void Taper(QWidget* w, const QString& texte)
     }
 }
 
-void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f)
+void SurMessage(const std::function<void(TMyMessageForm*)>& f)
 {
     Scenario::SurDialogue([f](const Scenario::AppelDialogue&) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* form = qobject_cast<TMyMessageForm*>(w))
-                if (auto* c = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxSaisie")))
-                    f(c);
+                f(form);
+    });
+}
+
+void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f)
+{
+    SurMessage([f](TMyMessageForm* form) {
+        if (auto* c = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxSaisie")))
+            f(c);
     });
 }
 

@@ -14,6 +14,7 @@ class QCheckBox;
 class QDialog;
 class QWidget;
 class SelecteurEnregistrement;
+class TMyMessageForm;
 
 namespace Soutien {
 
@@ -61,6 +62,9 @@ void Choisir(const std::function<void()>& ouvrir, const QString& nom);
 // only knows the ASCII keys.
 void Taper(QWidget* w, const QString& texte);
 
+// On every next message dialog, runs `f` on it while it is shown (until
+// Scenario::SurDialogue(nullptr)).
+void SurMessage(const std::function<void(TMyMessageForm*)>& f);
 // On every next message dialog that holds the prompt's check box, runs `f` on it
 // (until Scenario::SurDialogue(nullptr)).
 void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f);
