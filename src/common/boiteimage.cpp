@@ -89,7 +89,7 @@ void BoiteImage::Choisir()
     const QFileInfo info(fichier);
     if (!info.exists())
         return;
-    if (info.isFile() && TailleFichier(fichier) > 1099999) {
+    if (info.isFile() && info.size() > 1099999) {
         MyShowError(QStringLiteral("Le fichier image est trop volumineux (taille maxi : 1Mo)"));
         return;
     }

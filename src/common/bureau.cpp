@@ -44,6 +44,12 @@ QString HoteInternational(const QString& a)
     return a.left(debut) + autorite.left(arobase + 1) + ace + port + a.mid(fin);
 }
 
+// A dialog's default extension as QFileDialog takes it: without its dot.
+QString SuffixeDefaut(const QString& extensionDefaut)
+{
+    return extensionDefaut.startsWith(u'.') ? extensionDefaut.mid(1) : extensionDefaut;
+}
+
 bool estHex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -159,7 +165,7 @@ QString ChoisirFichierOuvrir(QWidget* parent, const QString& titre, const QStrin
     d.setFileMode(QFileDialog::ExistingFile);
     d.setViewMode(QFileDialog::Detail);
     if (!extensionDefaut.isEmpty())
-        d.setDefaultSuffix(extensionDefaut.startsWith(u'.') ? extensionDefaut.mid(1) : extensionDefaut);
+        d.setDefaultSuffix(SuffixeDefaut(extensionDefaut));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
     return d.selectedFiles().constFirst();
@@ -176,7 +182,7 @@ QString ChoisirFichierEnregistrer(QWidget* parent, const QString& titre, const Q
         const QFileInfo info(tape);
         if (tape.isEmpty() || extensionDefaut.isEmpty() || info.isDir() || info.fileName().contains(u'.'))
             return tape;
-        return tape + u'.' + (extensionDefaut.startsWith(u'.') ? extensionDefaut.mid(1) : extensionDefaut);
+        return tape + u'.' + SuffixeDefaut(extensionDefaut);
     }
     QFileDialog d(parent, titre, QString(), FiltreQt(filtre));
     d.setAcceptMode(QFileDialog::AcceptSave);
@@ -184,7 +190,7 @@ QString ChoisirFichierEnregistrer(QWidget* parent, const QString& titre, const Q
     if (!confirmerEcrasement)
         d.setOption(QFileDialog::DontConfirmOverwrite);
     if (!extensionDefaut.isEmpty())
-        d.setDefaultSuffix(extensionDefaut.startsWith(u'.') ? extensionDefaut.mid(1) : extensionDefaut);
+        d.setDefaultSuffix(SuffixeDefaut(extensionDefaut));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
     return d.selectedFiles().constFirst();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMargins>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -29,8 +30,9 @@ int DansIntervalle(int debut, int longueur, int min, int place)
 {
     return std::max(min, std::min(debut, min + place - longueur));
 }
-} // namespace
 
+// The available area of the screen that `fenetre` stands on (the primary screen
+// when it stands on none).
 QRect ZoneEcran(const QWidget* fenetre)
 {
     const QScreen* ecran = QGuiApplication::screenAt(fenetre->frameGeometry().center());
@@ -40,6 +42,7 @@ QRect ZoneEcran(const QWidget* fenetre)
         ecran = QGuiApplication::primaryScreen();
     return ecran ? ecran->availableGeometry() : QRect();
 }
+} // namespace
 
 void GarderDansEcran(QWidget* fenetre)
 {

@@ -3,15 +3,10 @@
 // its panels), its title bar and its buttons within reach.
 #pragma once
 
-#include <QRect>
-
 class QWidget;
 
-// The available area of the screen that `fenetre` stands on (the primary screen
-// when it stands on none).
-QRect ZoneEcran(const QWidget* fenetre);
-
-// Fits the window `fenetre` (about to show or showing) into that area, frame
+// Fits the window `fenetre` (about to show or showing) into the available area of
+// the screen it stands on (the primary screen when it stands on none), frame
 // included: no larger than the area, and moved into it where it overflows. A
 // window that fits stays as it is.
 void GarderDansEcran(QWidget* fenetre);

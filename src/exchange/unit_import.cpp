@@ -121,6 +121,13 @@ QByteArray DecoderImageBase64(const QByteArray& texte)
     const qsizetype n = texte.size();
     QByteArray decode(n / 4 * 3 + 2, Qt::Uninitialized);
     auto* o = reinterpret_cast<unsigned char*>(decode.data());
+    // The three bytes of a whole group, its 24 bits in order.
+    const auto ecrireGroupe = [&o](quint32 bits) {
+        o[0] = static_cast<unsigned char>(bits >> 16);
+        o[1] = static_cast<unsigned char>(bits >> 8);
+        o[2] = static_cast<unsigned char>(bits);
+        o += 3;
+    };
     quint32 groupe = 0;   // the characters of the group being read, 6 bits each
     int dansGroupe = 0;
     qsizetype i = 0;
@@ -132,10 +139,7 @@ QByteArray DecoderImageBase64(const QByteArray& texte)
                     kPlace0Base64[u[i]] | kPlace1Base64[u[i + 1]] | kPlace2Base64[u[i + 2]] | kPlace3Base64[u[i + 3]];
                 if (x & kHorsGroupeBase64)
                     break;
-                o[0] = static_cast<unsigned char>(x >> 16);
-                o[1] = static_cast<unsigned char>(x >> 8);
-                o[2] = static_cast<unsigned char>(x);
-                o += 3;
+                ecrireGroupe(x);
                 i += 4;
             }
             if (i >= n)
@@ -147,10 +151,7 @@ QByteArray DecoderImageBase64(const QByteArray& texte)
         if (v < 64) {
             groupe = groupe << 6 | v;
             if (++dansGroupe == 4) {
-                o[0] = static_cast<unsigned char>(groupe >> 16);
-                o[1] = static_cast<unsigned char>(groupe >> 8);
-                o[2] = static_cast<unsigned char>(groupe);
-                o += 3;
+                ecrireGroupe(groupe);
                 groupe = 0;
                 dansGroupe = 0;
             }

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -67,17 +66,7 @@ QStringList HorsDePortee(QWidget* fenetre)
             l << b;
         return l;
     };
-    hors << Hors(fenetre, boutons());
-    for (QTabWidget* onglets : fenetre->findChildren<QTabWidget*>()) {
-        const int courant = onglets->currentIndex();
-        for (int i = 0; i < onglets->count(); ++i) {
-            if (!onglets->isTabVisible(i))
-                continue;
-            onglets->setCurrentIndex(i);
-            hors << Hors(fenetre, boutons());
-        }
-        onglets->setCurrentIndex(courant);
-    }
+    SurChaquePage(fenetre, [&] { hors << Hors(fenetre, boutons()); });
     hors.removeDuplicates();
     return hors;
 }

@@ -34,7 +34,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace Soutien;
@@ -109,17 +108,8 @@ QStringList TextesCoupes(QWidget* fenetre)
 // The same on every page of every tab control of `fenetre`, shown.
 QStringList TextesCoupesSurChaquePage(QWidget* fenetre)
 {
-    QStringList coupes = TextesCoupes(fenetre);
-    for (QTabWidget* onglets : fenetre->findChildren<QTabWidget*>()) {
-        const int courant = onglets->currentIndex();
-        for (int i = 0; i < onglets->count(); ++i) {
-            if (!onglets->isTabVisible(i))
-                continue;
-            onglets->setCurrentIndex(i);
-            coupes << TextesCoupes(fenetre);
-        }
-        onglets->setCurrentIndex(courant);
-    }
+    QStringList coupes;
+    SurChaquePage(fenetre, [&] { coupes << TextesCoupes(fenetre); });
     coupes.removeDuplicates();
     return coupes;
 }

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace Soutien {
@@ -166,6 +167,21 @@ void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f)
         if (auto* c = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxSaisie")))
             f(c);
     });
+}
+
+void SurChaquePage(QWidget* fenetre, const std::function<void()>& f)
+{
+    f();
+    for (QTabWidget* onglets : fenetre->findChildren<QTabWidget*>()) {
+        const int courant = onglets->currentIndex();
+        for (int i = 0; i < onglets->count(); ++i) {
+            if (!onglets->isTabVisible(i))
+                continue;
+            onglets->setCurrentIndex(i);
+            f();
+        }
+        onglets->setCurrentIndex(courant);
+    }
 }
 
 QList<FenetreModale*> FenetresModales()

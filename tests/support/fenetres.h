@@ -69,6 +69,10 @@ void SurMessage(const std::function<void(TMyMessageForm*)>& f);
 // (until Scenario::SurDialogue(nullptr)).
 void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f);
 
+// Runs `f` on `fenetre` as it stands, then once more on each shown page of each of
+// its tab controls, whose pages are then as they were.
+void SurChaquePage(QWidget* fenetre, const std::function<void()>& f);
+
 // Every window of the program but the main window, in the order of their names.
 QList<FenetreModale*> FenetresModales();
 // Sets `fenetre` to show as a user first sees it: an editor as for a new record,
