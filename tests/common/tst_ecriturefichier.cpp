@@ -31,6 +31,9 @@ QByteArray Octets(int taille)
 }
 
 enum class Maniere { UneFois, ParMorceaux, ParPeripherique };
+// Each way with its name in the rows.
+const std::pair<const char*, Maniere> kManieres[] = {
+    {"une fois", Maniere::UneFois}, {"par morceaux", Maniere::ParMorceaux}, {"par périphérique", Maniere::ParPeripherique}};
 
 // Writes `octets` to `chemin` the way the row asks; returns Valider()'s answer and
 // the reason of the failure.
@@ -211,9 +214,7 @@ private slots:
         QTest::addColumn<int>("maniere");
         QTest::addColumn<int>("taille");
         QTest::addColumn<qint64>("limite");
-        for (const auto& [nom, maniere] : {std::pair{"une fois", Maniere::UneFois},
-                                           std::pair{"par morceaux", Maniere::ParMorceaux},
-                                           std::pair{"par périphérique", Maniere::ParPeripherique}}) {
+        for (const auto& [nom, maniere] : kManieres) {
             QTest::addRow("%s, petit, rien ne passe", nom) << int(maniere) << 2000 << qint64(1);
             QTest::addRow("%s, petit, coupé au dernier octet", nom) << int(maniere) << 2000 << qint64(1999);
             QTest::addRow("%s, grand, coupé au milieu", nom) << int(maniere) << 100000 << qint64(50000);
@@ -254,9 +255,7 @@ private slots:
         QTest::addColumn<int>("maniere");
         QTest::addColumn<int>("taille");
         QTest::addColumn<qint64>("libre");
-        for (const auto& [nom, maniere] : {std::pair{"une fois", Maniere::UneFois},
-                                           std::pair{"par morceaux", Maniere::ParMorceaux},
-                                           std::pair{"par périphérique", Maniere::ParPeripherique}}) {
+        for (const auto& [nom, maniere] : kManieres) {
             QTest::addRow("%s, petit, plus de place", nom) << int(maniere) << 10000 << qint64(0);
             QTest::addRow("%s, petit, place pour le début", nom) << int(maniere) << 10000 << qint64(4096);
             QTest::addRow("%s, grand, plus de place", nom) << int(maniere) << 100000 << qint64(0);
