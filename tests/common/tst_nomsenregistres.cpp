@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -84,26 +85,22 @@ private slots:
                 Exportationcontacts->Button2->click();
             });
         }) << csv;
-        QTest::newRow("enchainement") << Exporter([](const QString& chemin) {
-            DansListe(QStringLiteral("MenuItem29"), Gestionenchainements, [&] {
-                Gestionenchainements->StringGrid1->SetRow(1);
-                DansDialogue(Editionenchainement, [&] {
-                    Scenario::CheminSuivant(chemin);
-                    Editionenchainement->Button3->click();
-                }, [] { Gestionenchainements->BitBtn3->click(); }, {recherchesql});
-            }, Fermeture::Fermer, {recherchesql, Editionenchainement});
-        }) << csv;
+        // The sequence's editor, opened from its list, exporting with `bouton`.
+        const auto depuisLEnchainement = [](QAbstractButton* bouton) {
+            return Exporter([bouton](const QString& chemin) {
+                DansListe(QStringLiteral("MenuItem29"), Gestionenchainements, [&] {
+                    Gestionenchainements->StringGrid1->SetRow(1);
+                    DansDialogue(Editionenchainement, [&] {
+                        Scenario::CheminSuivant(chemin);
+                        bouton->click();
+                    }, [] { Gestionenchainements->BitBtn3->click(); }, {recherchesql});
+                }, Fermeture::Fermer, {recherchesql, Editionenchainement});
+            });
+        };
+        QTest::newRow("enchainement") << depuisLEnchainement(Editionenchainement->Button3) << csv;
 
         const QString fiche = QStringLiteral("Fiche technique générée !");
-        QTest::newRow("fiche de l'enchainement") << Exporter([](const QString& chemin) {
-            DansListe(QStringLiteral("MenuItem29"), Gestionenchainements, [&] {
-                Gestionenchainements->StringGrid1->SetRow(1);
-                DansDialogue(Editionenchainement, [&] {
-                    Scenario::CheminSuivant(chemin);
-                    Editionenchainement->BitBtn5->click();
-                }, [] { Gestionenchainements->BitBtn3->click(); }, {recherchesql});
-            }, Fermeture::Fermer, {recherchesql, Editionenchainement});
-        }) << fiche;
+        QTest::newRow("fiche de l'enchainement") << depuisLEnchainement(Editionenchainement->BitBtn5) << fiche;
         QTest::newRow("checklist") << Exporter([](const QString& chemin) {
             DansDialogue(Genererchecklist, [&] {
                 Choisir([] { QTest::mouseClick(Genererchecklist->Edit1, Qt::LeftButton); }, QStringLiteral("Soirée"));
