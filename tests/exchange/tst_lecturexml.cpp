@@ -130,20 +130,18 @@ QByteArray base64(int n)
     return r;
 }
 
-// A source of `n` records of about 40 kB each, made as it is read: no copy of
-// the file is ever held, so that the memory of its reader shows alone.
+// A file made as it is read: a head, a body of `corps` bytes that repeats `motif`,
+// and a tail. No copy of the file is ever held, so that the memory of its reader
+// shows alone.
 class SourceEngendree : public QIODevice {
 public:
-    explicit SourceEngendree(qint64 n)
-        : m_tete("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis version=\"2.0.0\">\r\n  <materiels>\r\n"),
-          m_record("    <materiel id=\"1\">\r\n      <nom>Foulard &amp; soie</nom>\r\n      <image>" + base64(40000)
-                   + "</image>\r\n    </materiel>\r\n"),
-          m_queue("  </materiels>\r\n</ombrelis>\r\n"), m_n(n)
+    SourceEngendree(QByteArray tete, QByteArray motif, qint64 corps, QByteArray queue)
+        : m_tete(std::move(tete)), m_queue(std::move(queue)), m_motif(std::move(motif)), m_corps(corps)
     {
         open(QIODevice::ReadOnly);
     }
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_tete.size() + m_n * m_record.size() + m_queue.size(); }
+    qint64 size() const override { return m_tete.size() + m_corps + m_queue.size(); }
 
 protected:
     qint64 readData(char* data, qint64 taille) override
@@ -151,11 +149,19 @@ protected:
         qint64 fait = 0;
         while (fait < taille && pos() + fait < size()) {
             const qint64 p = pos() + fait;
-            const qint64 corps = m_tete.size() + m_n * m_record.size();
-            const QByteArray& morceau = p < m_tete.size() ? m_tete : p < corps ? m_record : m_queue;
-            const qint64 dans = p < m_tete.size() ? p : p < corps ? (p - m_tete.size()) % m_record.size() : p - corps;
-            const qint64 k = std::min(taille - fait, morceau.size() - dans);
-            std::memcpy(data + fait, morceau.constData() + dans, size_t(k));
+            const qint64 fin = m_tete.size() + m_corps;
+            qint64 k;
+            if (p < m_tete.size()) {
+                k = std::min(taille - fait, m_tete.size() - p);
+                std::memcpy(data + fait, m_tete.constData() + p, size_t(k));
+            } else if (p < fin) {
+                const qint64 dans = (p - m_tete.size()) % m_motif.size();
+                k = std::min({taille - fait, m_motif.size() - dans, fin - p});
+                std::memcpy(data + fait, m_motif.constData() + dans, size_t(k));
+            } else {
+                k = std::min(taille - fait, m_queue.size() - (p - fin));
+                std::memcpy(data + fait, m_queue.constData() + (p - fin), size_t(k));
+            }
             fait += k;
         }
         return fait;
@@ -163,8 +169,24 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QByteArray m_tete, m_record, m_queue;
-    qint64 m_n;
+    QByteArray m_tete, m_queue, m_motif;
+    qint64 m_corps;
+};
+
+const QByteArray kTeteMateriels("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis version=\"2.0.0\">\r\n  <materiels>\r\n");
+
+// `n` records of about 40 kB each.
+class SourceRecords : public SourceEngendree {
+public:
+    explicit SourceRecords(qint64 n) : SourceEngendree(kTeteMateriels, Record(), n * Record().size(),
+                                                        "  </materiels>\r\n</ombrelis>\r\n") {}
+
+private:
+    static QByteArray Record()
+    {
+        return "    <materiel id=\"1\">\r\n      <nom>Foulard &amp; soie</nom>\r\n      <image>" + base64(40000)
+            + "</image>\r\n    </materiel>\r\n";
+    }
 };
 
 // A line of this process's memory status, in kB.
@@ -216,50 +238,16 @@ QStringList decrire(const QList<NoeudXML>& noeuds)
     return r;
 }
 
-// A source of one record whose picture text holds `n` Base64 characters, made as
-// it is read, so that only the memory of its reader shows.
-class SourceGrandeImage : public QIODevice {
+// One record whose picture text holds `n` Base64 characters, then a second record.
+class SourceGrandeImage : public SourceEngendree {
 public:
     explicit SourceGrandeImage(qint64 n)
-        : m_tete("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis version=\"2.0.0\">\r\n  <materiels>\r\n"
-                 "    <materiel id=\"1\">\r\n      <nom>Malle</nom>\r\n      <image>"),
-          m_queue("</image>\r\n      <image_checksum>0</image_checksum>\r\n    </materiel>\r\n"
-                  "    <materiel id=\"2\"><nom>D\xC3\xA9</nom></materiel>\r\n  </materiels>\r\n</ombrelis>\r\n"),
-          m_motif(base64(4096)), m_n(n)
+        : SourceEngendree(kTeteMateriels + "    <materiel id=\"1\">\r\n      <nom>Malle</nom>\r\n      <image>",
+                          base64(4096), n,
+                          "</image>\r\n      <image_checksum>0</image_checksum>\r\n    </materiel>\r\n"
+                          "    <materiel id=\"2\"><nom>D\xC3\xA9</nom></materiel>\r\n  </materiels>\r\n</ombrelis>\r\n")
     {
-        open(QIODevice::ReadOnly);
     }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_tete.size() + m_n + m_queue.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 taille) override
-    {
-        qint64 fait = 0;
-        while (fait < taille && pos() + fait < size()) {
-            const qint64 p = pos() + fait;
-            const qint64 fin = m_tete.size() + m_n;
-            qint64 k;
-            if (p < m_tete.size()) {
-                k = std::min(taille - fait, m_tete.size() - p);
-                std::memcpy(data + fait, m_tete.constData() + p, size_t(k));
-            } else if (p < fin) {
-                const qint64 dans = (p - m_tete.size()) % m_motif.size();
-                k = std::min({taille - fait, m_motif.size() - dans, fin - p});
-                std::memcpy(data + fait, m_motif.constData() + dans, size_t(k));
-            } else {
-                k = std::min(taille - fait, m_queue.size() - (p - fin));
-                std::memcpy(data + fait, m_queue.constData() + (p - fin), size_t(k));
-            }
-            fait += k;
-        }
-        return fait;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_tete, m_queue, m_motif;
-    qint64 m_n;
 };
 
 } // namespace
@@ -561,7 +549,7 @@ private slots:
     void fluxSansLeFichier()
     {
         constexpr qint64 kRecords = 8000;   // about 320 MB
-        SourceEngendree source(kRecords);
+        SourceRecords source(kRecords);
         QVERIFY(source.size() > 300'000'000);
         if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
             clear.write("5");
