@@ -7,6 +7,9 @@
 #include <QSqlResult>
 #include <QUrl>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <sqlite3.h>
 #include <vector>
 
@@ -57,12 +60,40 @@ inline quint32 lireCaractere(const unsigned char*& z)
 
 inline quint32 minusculeAscii(quint32 c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// A pattern read once: each element a run of "%", one "_" or one character to find.
+// The first byte from `s` on that is not ASCII, or the text's final NUL. Blocks of
+// 16 bytes are read whole only where they are aligned: such a block never crosses
+// into the next page, so reading past the NUL stays within memory the text's page
+// already gives.
+inline const unsigned char* PasserAscii(const unsigned char* s)
+{
+#ifdef __SSE2__
+    while (reinterpret_cast<quintptr>(s) % 16 != 0) {
+        if (*s == 0 || *s >= 0x80)
+            return s;
+        ++s;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (;;) {
+        const __m128i bloc = _mm_load_si128(reinterpret_cast<const __m128i*>(s));
+        // High bit set (not ASCII) or a zero byte (the end).
+        const int arrets = _mm_movemask_epi8(bloc) | _mm_movemask_epi8(_mm_cmpeq_epi8(bloc, zero));
+        if (arrets != 0)
+            return s + __builtin_ctz(unsigned(arrets));
+        s += 16;
+    }
+#else
+    while (*s != 0 && *s < 0x80)
+        ++s;
+    return s;
+#endif
+}
+
+// A pattern read once: each element a run of "%", a run of "_" or one character to find.
 struct MotifLike {
     enum Genre : quint8 { Tout, Un, Caractere };
     struct Element {
         Genre genre;
-        quint32 c;
+        quint32 c;   // the character to find; for a run of "_", its length
     };
     std::vector<Element> elements;
     bool jamais = false;     // ends with the escape character alone: nothing matches
@@ -82,7 +113,18 @@ struct MotifLike {
                 }
                 elements.push_back({Caractere, litteral});
             } else if (avecUn && c == '_') {
-                elements.push_back({Un, 0});
+                // "%_" means "_%": the "_" is taken first, so that a "%" is always
+                // followed by a character to look for (or nothing). Otherwise every
+                // start the "%" tries would walk the whole run of "_" again.
+                const size_t k = elements.size();
+                if (k > 0 && elements[k - 1].genre == Un)
+                    ++elements[k - 1].c;
+                else if (k > 1 && elements[k - 1].genre == Tout && elements[k - 2].genre == Un)
+                    ++elements[k - 2].c;
+                else if (k > 0 && elements[k - 1].genre == Tout)
+                    elements.insert(elements.end() - 1, {Un, 1});
+                else
+                    elements.push_back({Un, 1});
             } else {
                 elements.push_back({Caractere, c});
             }
@@ -107,12 +149,22 @@ struct MotifLike {
                 reprise = s = VersCandidat(s, elements[p]);
                 continue;
             }
+            if (p < n && elements[p].genre == Un) {
+                // A run of "_": as many characters, whatever they are. A text that
+                // ends first cannot match from any later start either.
+                for (quint32 k = elements[p].c; k > 0; --k) {
+                    if (!*s)
+                        return false;
+                    lireCaractere(s);
+                }
+                ++p;
+                continue;
+            }
             if (p < n) {
                 const unsigned char* suivant = s;
                 const quint32 c2 = lireCaractere(suivant);
                 const Element& e = elements[p];
-                if (e.genre == Un || e.c == c2
-                    || (e.c < 0x80 && c2 < 0x80 && minusculeAscii(e.c) == minusculeAscii(c2))) {
+                if (e.c == c2 || (e.c < 0x80 && c2 < 0x80 && minusculeAscii(e.c) == minusculeAscii(c2))) {
                     ++p;
                     s = suivant;
                     continue;
@@ -130,17 +182,34 @@ struct MotifLike {
     }
 
 private:
-    // Where the element after a "%" can first match from `s`: for an ASCII
-    // character, its next occurrence in either case, found by the C library (an
-    // ASCII byte always starts a character); otherwise `s` itself.
+    // Where the element after a "%" can first match from `s`, or the end of the
+    // text. For an ASCII character: its next occurrence in either case, found by
+    // the C library (an ASCII byte always starts a character, and always reads as
+    // itself). For any other character: the next character that reads as it,
+    // passing over ASCII bytes a block at a time, since none of them can (even a
+    // faulty sequence read as the engine reads it starts with a byte of 0x80 or
+    // more).
     static const unsigned char* VersCandidat(const unsigned char* s, const Element& e)
     {
-        if (e.genre != Caractere || e.c >= 0x80)
+        if (e.genre != Caractere)
             return s;
-        const char c = char(e.c);
-        const char autre = (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : char(minusculeAscii(e.c));
-        const char arret[3] = {c, autre, 0};
-        return s + std::strcspn(reinterpret_cast<const char*>(s), arret);
+        if (e.c < 0x80) {
+            const char c = char(e.c);
+            const char autre = (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : char(minusculeAscii(e.c));
+            if (c == autre)
+                return reinterpret_cast<const unsigned char*>(strchrnul(reinterpret_cast<const char*>(s), c));
+            const char arret[3] = {c, autre, 0};
+            return s + std::strcspn(reinterpret_cast<const char*>(s), arret);
+        }
+        for (;;) {
+            s = PasserAscii(s);
+            if (!*s)
+                return s;
+            const unsigned char* suivant = s;
+            if (lireCaractere(suivant) == e.c)
+                return s;
+            s = suivant;
+        }
     }
 };
 

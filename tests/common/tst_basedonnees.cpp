@@ -361,12 +361,20 @@ private slots:
             "SELECT 'abc' NOT LIKE '%B%'", "SELECT CAST(x'61C3' AS TEXT) LIKE 'a_'",
             "SELECT CAST(x'6180' AS TEXT) LIKE 'a_'", "SELECT CAST(x'61EDA080' AS TEXT) LIKE 'a' || char(65533)",
             "SELECT 'aaaaaaaaab' LIKE '%a%a%b'", "SELECT 'mississippi' LIKE '%s_i%p_'",
+            "SELECT 'abc' LIKE '%__'", "SELECT 'ab' LIKE '%___'", "SELECT 'abc' LIKE '_%_%_'",
+            "SELECT 'abc' LIKE '%_%_%_%'", "SELECT 'abcd' LIKE '%_c_'", "SELECT 'épée' LIKE '%_é_'",
+            "SELECT 'une épée' LIKE '%épée%'", "SELECT 'une épé' LIKE '%épée%'",
+            "SELECT CAST(x'61E083A962' AS TEXT) LIKE '%é%'", "SELECT CAST(x'61A962' AS TEXT) LIKE '%©%'",
+            "SELECT CAST(x'61C3A9A962' AS TEXT) LIKE '%©%'",
         };
         for (const QByteArray& sql : exemples)
             QVERIFY2(resultat(nous, sql) == resultat(moteur, sql), sql.constData());
 
+        // Runs of ASCII longer than a block, a character whose second byte could
+        // stand alone ("©"), and an overlong "é" the engine still reads as "é".
         const QList<QByteArray> pieces{"a", "A", "b", "B", "z", "%", "_", "\\", "é", "É", "€", "\xF0\x9F\x82\xA1",
-                                       "\xC3", "\x80", " "};
+                                       "\xC3", "\x80", " ", "abcdefghijklmnopqrstuvwxyz0123456789", "©", "\xA9",
+                                       "\xE0\x83\xA9"};
         const QList<QByteArray> echappements{QByteArray(), "\\", "%", "_", "é"};
         QRandomGenerator hasard(20241215);
         const auto piece = [&] { return pieces[hasard.bounded(int(pieces.size()))]; };

@@ -13,6 +13,7 @@
 #include "reference/unit_gestionrangements.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 using namespace Soutien;
@@ -94,6 +95,46 @@ private slots:
         QCOMPARE(Scenario::Dialogues().first().texte, QString::fromUtf8(l.question));
         QCOMPARE(trouves.size(), 1);
         QVERIFY(trouves.first() == cherche);
+    }
+
+    // A run of "_" after the "%" the search puts in front: each place the "%" tries
+    // used to walk the whole run again, so a full box of "_" and one "§" over long
+    // descriptions froze the window for seconds (about two per description of
+    // 100,000 characters). The run is now taken before the "%", as the engine does.
+    // The time limit only guards against that freeze coming back: the search itself
+    // takes a few milliseconds.
+    void soulignesApresPourcent()
+    {
+        const QString a100000 = QStringLiteral("replace(hex(zeroblob(50000)),'0','a')");
+        QStringList instructions;
+        for (int i = 0; i < 20; ++i)
+            instructions << QStringLiteral("INSERT INTO rangement(nom,description) VALUES ('Malle %1',%2)")
+                                .arg(i)
+                                .arg(a100000);
+        // Found: the "§" stands after more than 32,766 other characters.
+        instructions << QStringLiteral("INSERT INTO rangement(nom,description) VALUES ('Coffre', %1 || '§' || %1)")
+                            .arg(a100000)
+                     // Not found: too few characters before it.
+                     << QStringLiteral("INSERT INTO rangement(nom,description) VALUES ('Valise', "
+                                       "substr(%1, 1, 32765) || '§' || %1)")
+                            .arg(a100000);
+        ExecuterPrincipal(instructions);
+
+        const QString texte = QString(32766, u'_') + QStringLiteral("§");
+        QStringList trouves;
+        QElapsedTimer chrono;
+        DansListe(QStringLiteral("MenuItem7"), GestionRangements, [&] {
+            Scenario::RepondreAvecSaisie(mrOk, texte);
+            auto* chercher = GestionRangements->findChild<QAbstractButton*>(QStringLiteral("BitBtn4"));
+            QVERIFY(chercher);
+            chrono.start();
+            chercher->click();
+            trouves = Colonne(GestionRangements->StringGrid1, 0);
+        });
+        const qint64 duree = chrono.elapsed();
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(trouves, QStringList{QStringLiteral("Coffre")});
+        QVERIFY2(duree < 5000, qPrintable(QString::number(duree) + QStringLiteral(" ms")));
     }
 };
 
