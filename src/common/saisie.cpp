@@ -26,13 +26,23 @@ public:
         // text arrives with an empty undo history, a user's edit with one step.
         if (!m_boite->isUndoAvailable())
             return Acceptable;
-        // An edit that makes the text longer than the limit (or longer than a text
-        // loaded longer) loses the end of what it inserted, just before the cursor;
-        // one that shortens a text already longer is let through.
-        const qsizetype permis = std::max<qsizetype>(m_longueur, m_precedent.size());
+        // The limit holds for what the user brings in. A text loaded longer keeps
+        // what the edit leaves of it, but it gives no room to new text: an edit that
+        // makes the text longer than the limit and than what it kept of the text
+        // before loses the end of what it inserted, just before the cursor. So a key
+        // typed into such a text is refused, a paste over all of it keeps the
+        // limit, and shortening it is let through.
+        if (saisie.size() <= m_longueur)
+            return Acceptable;
+        const qsizetype garde = Garde(m_precedent, saisie);
+        const qsizetype permis = std::max<qsizetype>(m_longueur, garde);
         if (saisie.size() <= permis)
             return Acceptable;
         qsizetype exces = saisie.size() - permis;
+        // Nothing of what it brings fits: the edit is refused whole, so that a key
+        // typed over a selection does not just remove the selection.
+        if (exces >= saisie.size() - garde)
+            return Invalid;
         qsizetype debut = position - exces;
         if (debut < 0)
             return Invalid;
@@ -47,6 +57,20 @@ public:
     }
 
 private:
+    // How many characters of `avant` the edit that gave `apres` left in place:
+    // those at the start and at the end that both share (an edit replaces one run).
+    static qsizetype Garde(const QString& avant, const QString& apres)
+    {
+        const qsizetype plusCourt = std::min(avant.size(), apres.size());
+        qsizetype debut = 0;
+        while (debut < plusCourt && avant.at(debut) == apres.at(debut))
+            ++debut;
+        qsizetype fin = 0;
+        while (fin < plusCourt - debut && avant.at(avant.size() - 1 - fin) == apres.at(apres.size() - 1 - fin))
+            ++fin;
+        return debut + fin;
+    }
+
     QLineEdit* m_boite;
     QString m_precedent;
     int m_longueur;

@@ -8,8 +8,9 @@ class QLineEdit;
 class QWidget;
 
 // The user can no longer type beyond `longueur` characters, and a paste is cut to
-// what fits; text set by code is kept whole, and a longer text can still be
-// shortened by hand.
+// what fits; text set by code is kept whole. A text set longer can be shortened by
+// hand, but what the user brings in never takes it past `longueur`: a paste over
+// all of it is cut to the limit.
 void LimiterSaisie(QLineEdit* boite, int longueur);
 
 // Empties the undo history of every box and memo of `fenetre`, so that Ctrl+Z

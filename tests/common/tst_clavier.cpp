@@ -507,18 +507,28 @@ private slots:
         QCOMPARE(remplace, QStringLiteral("xy") + colle.mid(2));
     }
 
-    // A stored text longer than its box's limit is shown whole and saved unchanged.
+    // A stored text longer than its box's limit is shown whole and saved whole,
+    // untouched or partly edited: a key typed at its end or over a selection is
+    // refused, and a deletion takes only what it deletes. New text gets no room
+    // beyond the limit: a paste over all of it keeps the limit.
     void texteStockePlusLongGardeEntier_data()
     {
         QTest::addColumn<int>("editeur");
+        QTest::addColumn<int>("geste");
+        const char* const gestes[] = {"intact", "touche à la fin", "touche sur une sélection", "début effacé",
+                                      "collé sur tout"};
         for (int i = 0; i < int(std::size(kEditeurs)); ++i)
-            QTest::newRow(kEditeurs[i].table) << i;
+            for (int g = 0; g < int(std::size(gestes)); ++g)
+                QTest::addRow("%s, %s", kEditeurs[i].table, gestes[g]) << i << g;
     }
     void texteStockePlusLongGardeEntier()
     {
         QFETCH(int, editeur);
+        QFETCH(int, geste);
         const EditeurLimite& e = kEditeurs[editeur];
         const QString long_ = texteDe(e.limite + 30);
+        const QString colle = texteDe(e.limite + 70).toUpper();
+        const QString attendu = QStringList{long_, long_, long_, long_.mid(5), colle.left(e.limite)}[geste];
         {
             RequeteSql& q = *BaseCollection->SQLQuery1;
             q.Close();
@@ -530,18 +540,41 @@ private slots:
         }
         ListeAvecEditeur* liste = e.liste();
         QDialog* d = e.editeur();
-        QString montre;
+        QString montre, apres;
         DansListe(QString::fromUtf8(e.item), liste, [&] {
             const QStringList ids = Colonne(liste->StringGrid1, 0);
             liste->StringGrid1->SetRow(int(ids.indexOf(QStringLiteral("1"))) + 1);
             DansDialogue(d, [&] {
-                montre = Trouver<QLineEdit>(d, QString::fromUtf8(e.boite))->text();
+                auto* boite = Trouver<QLineEdit>(d, QString::fromUtf8(e.boite));
+                montre = boite->text();
+                enFocus(boite);
+                switch (geste) {
+                case 1:
+                    QTest::keyClick(boite, Qt::Key_End);
+                    QTest::keyClicks(boite, QStringLiteral("x"));
+                    break;
+                case 2:
+                    boite->setSelection(0, 3);
+                    QTest::keyClicks(boite, QStringLiteral("x"));
+                    break;
+                case 3:
+                    boite->setSelection(0, 5);
+                    QTest::keyClick(boite, Qt::Key_Delete);
+                    break;
+                case 4:
+                    boite->selectAll();
+                    QApplication::clipboard()->setText(colle);
+                    QTest::keyClick(boite, Qt::Key_V, Qt::ControlModifier);
+                    break;
+                }
+                apres = boite->text();
                 Trouver<QPushButton>(d, QStringLiteral("Button1"))->click();
             }, [liste] { liste->BitBtn3->click(); });
         }, Fermeture::Fermer, {d});
         QCOMPARE(montre, long_);
+        QCOMPARE(apres, attendu);
         QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT %1 FROM %2 WHERE id=1").arg(e.colonne, e.table)).toString(),
-                 long_);
+                 attendu);
     }
 };
 
