@@ -243,6 +243,7 @@ QStringList CollecterFichiers(const QString& dossier, QStringList& journal)
             continue;
         }
         QStringList sousDossiers;
+        QList<std::pair<QString, QString>> laisses;   // the entries left out here (path, why), told by path
         QDirIterator it(courant, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
@@ -251,14 +252,27 @@ QStringList CollecterFichiers(const QString& dossier, QStringList& journal)
                 // A link leads only to a folder inside the chosen one.
                 if (!info.isSymLink() || dansLeDossier(info.canonicalFilePath(), base))
                     sousDossiers << info.absoluteFilePath();
+                else
+                    laisses.append({info.absoluteFilePath(),
+                                    QStringLiteral("[ ATTENTION ] Lien vers un répertoire extérieur au répertoire "
+                                                   "choisi, il ne sera pas suivi : ")});
             } else if (GenreSelonExtension(info.fileName()) != GenreFichier::Aucun) {
                 if (cheminTropLong(info.absoluteFilePath()))
                     journal << QStringLiteral("[ ATTENTION ] Chemin trop long, il ne sera pas importé : ")
                                    + info.absoluteFilePath();
+                // A device, a pipe or a link to one (or to nothing) holds no document
+                // that a record could lead back to.
+                else if (!info.isFile())
+                    laisses.append({info.absoluteFilePath(),
+                                    QStringLiteral("[ ATTENTION ] Ce n'est pas un fichier ordinaire, il ne sera pas "
+                                                   "importé : ")});
                 else
                     fichiers << info.absoluteFilePath();
             }
         }
+        std::sort(laisses.begin(), laisses.end());
+        for (const auto& [chemin, raison] : std::as_const(laisses))
+            journal << raison + chemin;
         for (const NomIllisible& n : nomsIllisibles(courant))
             journal << (n.dossier ? QStringLiteral("[ ATTENTION ] Nom de répertoire illisible, il ne sera pas importé : ")
                                   : QStringLiteral("[ ATTENTION ] Nom de fichier illisible, il ne sera pas importé : "))

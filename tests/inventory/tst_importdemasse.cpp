@@ -330,7 +330,9 @@ private slots:
     }
 
     // A link to a folder outside the chosen one is not followed: nothing under it
-    // is imported and the log does not mention it. Links inside are walked once.
+    // is imported, and the log says so, link by link. Links inside are walked once.
+    // A document name that is no regular file (a link to a device or to nothing, a
+    // pipe) is left out with its log line too.
     void liensVersLExterieur()
     {
         QTemporaryDir ailleurs;
@@ -345,6 +347,10 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("../../dehors/plus"), base + QStringLiteral("/sous/plus")));   // relative
         QVERIFY(QFile::link(QStringLiteral(".."), base + QStringLiteral("/parent")));        // holds the chosen folder
         QVERIFY(QFile::link(QStringLiteral("../choisi/sous"), base + QStringLiteral("/aussi-sous")));   // inside
+        QVERIFY(QFile::link(QStringLiteral("/dev"), base + QStringLiteral("/sous/peripheriques")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), base + QStringLiteral("/Nul.pdf")));   // a device
+        QVERIFY(QFile::link(QStringLiteral("absent.mkv"), base + QStringLiteral("/Brisé.mkv")));   // nothing
+        QCOMPARE(::mkfifo(QFile::encodeName(base + QStringLiteral("/sous/Tube.avi")).constData(), 0644), 0);
         // The chosen folder named through a link of its own: inside is judged on the real folder.
         const QString raccourci = ailleurs.filePath(QStringLiteral("raccourci"));
         QVERIFY(QFile::link(base, raccourci));
@@ -356,7 +362,18 @@ private slots:
             QCOMPARE(Lire(m_fichier, QStringLiteral("SELECT nom, nom_fichier FROM medias ORDER BY id")),
                      QList<QVariantList>({{"Dedans", VersCheminStocke(choisi + QStringLiteral("/Dedans.pdf"))},
                                           {"Sous", VersCheminStocke(choisi + QStringLiteral("/aussi-sous/Sous.pdf"))}}));
-            QCOMPARE(journal, QStringList({"Import de AUTEUR :     TITRE : Dedans",
+            const QString lien = QStringLiteral(
+                "[ ATTENTION ] Lien vers un répertoire extérieur au répertoire choisi, il ne sera pas suivi : ");
+            const QString pasUnFichier =
+                QStringLiteral("[ ATTENTION ] Ce n'est pas un fichier ordinaire, il ne sera pas importé : ");
+            QCOMPARE(journal, QStringList({pasUnFichier + choisi + QStringLiteral("/Brisé.mkv"),
+                                           pasUnFichier + choisi + QStringLiteral("/Nul.pdf"),
+                                           lien + choisi + QStringLiteral("/parent"),
+                                           lien + choisi + QStringLiteral("/vers-dehors"),
+                                           pasUnFichier + choisi + QStringLiteral("/aussi-sous/Tube.avi"),
+                                           lien + choisi + QStringLiteral("/aussi-sous/peripheriques"),
+                                           lien + choisi + QStringLiteral("/aussi-sous/plus"),
+                                           "Import de AUTEUR :     TITRE : Dedans",
                                            "Import de AUTEUR :     TITRE : Sous"}));
         }
     }
