@@ -4,9 +4,15 @@
 
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <csignal>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Under a file-size limit (ulimit -f, a container's setting) the system ends a
+    // program at the first byte written past it, before any message and with the
+    // user's unsaved input. Ignored, the signal leaves the write failing with
+    // "File too large", which every writer of the program reports.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Qt's own dialogs and context menus (file dialogs, the edit boxes' menu) speak
     // French like the rest of the program. Without the translation files installed
     // they stay in English.

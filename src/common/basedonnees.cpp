@@ -1,5 +1,7 @@
 #include "common/basedonnees.h"
 
+#include "common/outils.h"
+
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -24,6 +26,38 @@ QString texteErreur(const QSqlError& e)
     if (t.isEmpty())
         t = e.text();
     return t;
+}
+
+// The system's error number behind a failure of the engine on its files, 0 when it
+// kept none. Its own text says only "disk I/O error" for a write past a file-size
+// limit, where the system said "File too large". It keeps that number in two
+// places, neither of them ever cleared: on the handle for a failure met while a
+// statement runs (not updated when the commit fails), and on the database file for
+// every failed call on that file, the commit's writes included. So the number is
+// read only for a failure on a file (an I/O error, a file that cannot be opened),
+// and from the place that the failing call updates. A full disk is reported by the
+// engine as such, with no number of the system kept.
+int erreurSysteme(sqlite3* handle, const QSqlError& e, bool enValidant)
+{
+    if (!handle)
+        return 0;
+    // The driver gives the engine's code as text, but none for a failed commit: the
+    // handle's is then still the commit's. Extended codes keep the primary one below.
+    bool entier = false;
+    int code = e.nativeErrorCode().toInt(&entier);
+    if (!entier && enValidant)
+        code = sqlite3_extended_errcode(handle);
+    else if (!entier)
+        return 0;
+    code &= 0xff;
+    if (code != SQLITE_IOERR && code != SQLITE_CANTOPEN)
+        return 0;
+    if (!enValidant)
+        return sqlite3_system_errno(handle);
+    int numero = 0;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &numero) != SQLITE_OK)
+        return 0;
+    return numero;
 }
 
 // ---------------------------------------------------------------- LIKE
@@ -340,6 +374,13 @@ void ConnexionSql::Close()
     m_handle = nullptr;
 }
 
+QString ConnexionSql::TexteEchec(const QSqlError& erreur, bool enValidant) const
+{
+    const QString texte = texteErreur(erreur);
+    const int numero = erreurSysteme(m_handle, erreur, enValidant);
+    return numero == 0 ? texte : texte + QStringLiteral(" : ") + TexteSysteme(numero);
+}
+
 bool ConnexionSql::Connected() const { return Db().isOpen(); }
 
 bool ConnexionSql::TransactionActive() const
@@ -362,7 +403,7 @@ void ConnexionSql::DemarrerTransaction()
     if (!db.isOpen())
         throw ErreurBase(QStringLiteral("Base de données non connectée"));
     if (!db.transaction())
-        throw ErreurBase(texteErreur(db.lastError()));
+        throw ErreurBase(TexteEchec(db.lastError()));
     m_transaction = true;
 }
 
@@ -373,7 +414,7 @@ void ConnexionSql::Commit()
         return;
     QSqlDatabase db = Db();
     if (!db.commit()) {
-        const QString texte = texteErreur(db.lastError());
+        const QString texte = TexteEchec(db.lastError(), true);
         // The engine may keep the transaction open after a failed commit (the file
         // locked by another program): it is rolled back, so that the writes the
         // caller now reports as failed are not committed later with the next ones.
@@ -403,7 +444,7 @@ void ConnexionSql::ExecuteDirect(const QString& sql)
     DemarrerTransaction();
     QSqlQuery q(Db());
     if (!q.exec(sql))
-        throw ErreurBase(texteErreur(q.lastError()));
+        throw ErreurBase(TexteEchec(q.lastError()));
 }
 
 void ConnexionSql::FermerRequetes()
@@ -424,7 +465,7 @@ ConnexionSql::Instruction ConnexionSql::Emprunter(const QString& sql)
     Instruction n{sql, QSqlQuery(Db()), {}};
     n.requete.setForwardOnly(true);
     if (!n.requete.prepare(sql))
-        throw ErreurBase(texteErreur(n.requete.lastError()));
+        throw ErreurBase(TexteEchec(n.requete.lastError()));
     ++m_preparations;
     return n;
 }
@@ -535,12 +576,12 @@ void RequeteSql::Open()
 {
     Preparer();
     if (!m_requete.exec())
-        throw ErreurBase(texteErreur(m_requete.lastError()));
+        throw ErreurBase(m_connexion->TexteEchec(m_requete.lastError()));
     m_actif = true;
     m_lignesTouchees = 0;
     m_surLigne = m_requete.next();
     if (!m_surLigne && m_requete.lastError().isValid())
-        throw ErreurBase(texteErreur(m_requete.lastError()));
+        throw ErreurBase(m_connexion->TexteEchec(m_requete.lastError()));
 }
 
 void RequeteSql::ExecSQL()
@@ -548,7 +589,7 @@ void RequeteSql::ExecSQL()
     Preparer();
     const bool ok = m_requete.exec();
     if (!ok) {
-        const QString t = texteErreur(m_requete.lastError());
+        const QString t = m_connexion->TexteEchec(m_requete.lastError());
         m_requete.finish();
         throw ErreurBase(t);
     }
@@ -566,7 +607,7 @@ void RequeteSql::Next()
         return;
     m_surLigne = m_requete.next();
     if (!m_surLigne && m_requete.lastError().isValid())
-        throw ErreurBase(texteErreur(m_requete.lastError()));
+        throw ErreurBase(m_connexion->TexteEchec(m_requete.lastError()));
 }
 
 sqlite3_stmt* RequeteSql::InstructionMoteur() const

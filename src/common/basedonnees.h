@@ -20,6 +20,7 @@ public:
 };
 
 class RequeteSql;
+class QSqlError;
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -81,6 +82,10 @@ public:
 private:
     friend class RequeteSql;
     void SuivreMoteur();   // forgets a transaction the engine has already ended
+    // The engine's text for a failure of this connection, followed by the system's
+    // reason when the engine failed on a file and kept it. `enValidant`: the failing
+    // call was the commit.
+    QString TexteEchec(const QSqlError& erreur, bool enValidant = false) const;
     struct Instruction {
         QString sql;
         QSqlQuery requete;

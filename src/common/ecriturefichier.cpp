@@ -1,10 +1,11 @@
 #include "common/ecriturefichier.h"
 
+#include "common/outils.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 
 // The device handed to writers that need one: every write goes straight to the
 // file, and a write that does not take all its bytes marks the whole writing as
@@ -145,7 +146,7 @@ QString EcritureFichier::RaisonFichier(bool ecriture) const
     const bool texteDuFichier = m_fichier->error() != QFileDevice::NoError
         && m_fichier->errorString() != QFile().errorString();   // the text of a device with none
     if (code != 0 && (ecriture || !texteDuFichier))
-        return QString::fromLocal8Bit(std::strerror(code));
+        return TexteSysteme(code);
     if (texteDuFichier)
         return m_fichier->errorString();
     return QStringLiteral("écriture incomplète du fichier %1").arg(m_chemin);

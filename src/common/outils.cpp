@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 const QString kPrefixeCheminBase = QStringLiteral("%%DATABASE_PATH%%\\");
@@ -27,6 +28,8 @@ qint64 TailleFichier(const QString& fichier)
         return -1;
     return fi.size();
 }
+
+QString TexteSysteme(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 bool ImageValide(const QString& fichier)
 {

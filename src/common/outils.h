@@ -11,6 +11,8 @@ extern const QString kPrefixeCheminBase;   // "%%DATABASE_PATH%%\"
 
 QString NettoyerCSV(const QString& texte);
 qint64 TailleFichier(const QString& fichier);
+// The system's own words for an error number (errno), in the system's language.
+QString TexteSysteme(int code);
 bool ImageValide(const QString& fichier);
 QString EncoderURL(const QString& texte);
 void SupprimerLigneGrille(GrilleTexte* grille, int ligne);

@@ -3,9 +3,11 @@
 #include "app/unit_principal.h"
 #include "collection/schema.h"
 #include "collection/unit_nouvellecollection.h"
+#include "common/outils.h"
 #include "dialogs/omdialogs.h"
 
 #include <QAction>
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -260,6 +262,27 @@ private slots:
                                       "contacts", "materiels"}));
         QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'")).toInt(),
                  2 + 2 + 3 + 2 + 2 + 6 + 12);
+    }
+
+    // A file-size limit stops the creation part-way: the engine's text is followed
+    // by the system's reason, and what was committed before it stays sound.
+    void limiteDeTaille_raisonDuSystemeEtDebutGarde()
+    {
+        const QString fichier = m_dossier.filePath(QStringLiteral("limite.omb"));
+        {
+            LimiteTailleFichiers limite(64 * 1024);
+            creerParLeMenu(QStringLiteral("x"), fichier);
+        }
+        QVERIFY(BaseCollection->FichierCollection.isEmpty());
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte,
+                 QStringLiteral("Impossibilité d'écrire dans le fichier Ombrelis choisi !!\r\n\r\nDétail : disk I/O error : ")
+                     + TexteSysteme(EFBIG));
+        QVERIFY(!FormPrincipal->Item(QStringLiteral("MenuItem38"))->isEnabled());
+
+        FormPrincipal->FermerCollection();
+        QCOMPARE(LireValeur(fichier, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(LireValeur(fichier, QStringLiteral("SELECT nomdb FROM ombredb")).toString(), QStringLiteral("x"));
     }
 
     void dossierNonInscriptible_erreurEtAssistantOuvert()

@@ -6,6 +6,7 @@
 #include "app/unit_principal.h"
 #include "collection/basecollection.h"
 #include "common/basedonnees.h"
+#include "common/outils.h"
 #include "reference/unit_assistantrangement.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace Soutien;
@@ -277,6 +280,8 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::newRow("disque plein") << "plein" << "database or disk is full";
         QTest::newRow("fichier verrouillé à la validation") << "verrou" << "database is locked";
+        // The engine says only "disk I/O error"; the system's reason follows it.
+        QTest::newRow("limite de taille des fichiers") << "limite" << QStringLiteral("disk I/O error : ") + TexteSysteme(EFBIG);
     }
     void ecritureEnEchec_montreeEtNonGardee()
     {
@@ -284,8 +289,13 @@ private slots:
         QFETCH(QString, texte);
         const QString fichier = NouvelleCollectionOuverte(m_dossier.path());
         VerrouLecture verrou(fichier);
+        std::optional<LimiteTailleFichiers> limite;
         QString description;
-        if (panne == "plein") {
+        if (panne == "limite") {
+            // The file may grow by one page; the journal of the few pages changed fits.
+            limite.emplace(QFileInfo(fichier).size() + 4096);
+            description = QString(20000, u'x');
+        } else if (panne == "plein") {
             // The file may not grow by one page: a long description needs several.
             const int pages = LireValeur(fichier, QStringLiteral("PRAGMA page_count")).toInt();
             ExecuterPrincipal({QStringLiteral("PRAGMA max_page_count=%1").arg(pages)});
@@ -308,6 +318,7 @@ private slots:
 
             // The user makes room (or the other program lets go) and creates another.
             verrou.Lever();
+            limite.reset();
             if (panne == "plein")
                 ExecuterPrincipal({QStringLiteral("PRAGMA max_page_count=1073741823")});
             AssistantRangement->Edit1->setText(QStringLiteral("Valise"));
@@ -331,6 +342,64 @@ private slots:
         QCOMPARE(Lire(fichier, QStringLiteral("SELECT nom, description FROM rangement")),
                  (QList<QVariantList>{{QStringLiteral("Valise"), QStringLiteral("sous le lit")}}));
     }
+    // A write past a file-size limit, failing while a statement runs (its pages no
+    // longer fit in the cache) or at the commit: the engine's text is followed by the
+    // system's reason. What the engine keeps of that reason stays after the failure,
+    // so later failures that are none of the system's (a constraint, the file's own
+    // page bound) keep the engine's text alone.
+    void echecSurFichier_raisonDuSysteme_data()
+    {
+        QTest::addColumn<bool>("pendantInstruction");
+        QTest::newRow("à la validation") << false;
+        QTest::newRow("pendant l'instruction") << true;
+    }
+    void echecSurFichier_raisonDuSysteme()
+    {
+        QFETCH(bool, pendantInstruction);
+        const QString f = nouveauFichier();
+        Ecrire(f, {QStringLiteral("CREATE TABLE u (a INTEGER UNIQUE)"), QStringLiteral("INSERT INTO u VALUES (1)")});
+        ConnexionSql c(QStringLiteral("limite"));
+        c.SetDatabaseName(f);
+        c.Open();
+        if (pendantInstruction)
+            c.ExecuteDirect(QStringLiteral("PRAGMA cache_size=2"));
+        const QString attendu = QStringLiteral("disk I/O error : ") + TexteSysteme(EFBIG);
+        {
+            RequeteSql q(&c);
+            q.SetSQL(QStringLiteral("INSERT INTO t (a, b) VALUES (1, :b)"));
+            q.ParamTexte(QStringLiteral(":b"), QString(300000, u'x'));
+            LimiteTailleFichiers limite(QFileInfo(f).size() + 4096);
+            QString texte;
+            try {
+                q.ExecSQL();
+                c.Commit();
+            } catch (const ErreurBase& e) {
+                texte = e.Texte();
+            }
+            QCOMPARE(texte, attendu);
+        }
+        QCOMPARE(LireValeur(f, QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+        QCOMPARE(LireValeur(f, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+        const auto echec = [&](const QString& sql) {
+            RequeteSql q(&c);
+            q.SetSQL(sql);
+            try {
+                q.ExecSQL();
+                c.Commit();
+            } catch (const ErreurBase& e) {
+                c.Rollback();
+                return e.Texte();
+            }
+            return QString();
+        };
+        QCOMPARE(echec(QStringLiteral("INSERT INTO u VALUES (1)")), QStringLiteral("UNIQUE constraint failed: u.a"));
+        c.ExecuteDirect(QStringLiteral("PRAGMA max_page_count=1"));
+        QCOMPARE(echec(QStringLiteral("INSERT INTO t (b) VALUES (zeroblob(100000))")),
+                 QStringLiteral("database or disk is full"));
+        c.Close();
+    }
+
     // ---------------------------------------------------------------- LIKE
 
     // The connection's LIKE answers as the engine's own, on patterns the engine

@@ -1,13 +1,13 @@
 #include "support/soutien.h"
 
 #include "common/ecriturefichier.h"
+#include "common/outils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -59,12 +59,6 @@ bool Ecrire(Maniere maniere, const QString& chemin, const QByteArray& octets, QS
     const bool ok = e.Valider();
     erreur = e.Erreur();
     return ok;
-}
-
-// The system's own text for `code`, in whatever language the system speaks.
-QString TexteSysteme(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // What a writing on a full disk gave, seen from outside the child that made it.

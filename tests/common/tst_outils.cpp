@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 
 using namespace Soutien;
 
@@ -352,7 +351,7 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'écriture du fichier. Le fichier est peut-être déjà ouvert.\n")
-                                              + QString::fromLocal8Bit(std::strerror(EFBIG)));
+                                              + TexteSysteme(EFBIG));
         QCOMPARE(DernierDialogue().caption, QStringLiteral("Erreur !"));
         QCOMPARE(LireOctets(cible), precedent);
         QCOMPARE(QDir(m_dossier.path()).entryList({QStringLiteral("precedent*")}, QDir::Files),
