@@ -305,6 +305,24 @@ QList<NoeudXML> recordsDe(QIODevice& source, bool& lueSimple)
     return records;
 }
 
+// The two records of a file and the peak memory their reading took.
+struct Lecture {
+    QList<NoeudXML> records;
+    long pic = 0;
+};
+
+// Reads `source` into `l` by the reader the current row's form calls for (the
+// fast one when `simple`), the second record whole.
+void lireLesDeux(QIODevice& source, Lecture& l)
+{
+    QFETCH(bool, simple);
+    bool lueSimple = !simple;
+    l.pic = picKo([&] { l.records = recordsDe(source, lueSimple); });
+    QCOMPARE(lueSimple, simple);
+    QCOMPARE(l.records.size(), 2);
+    QCOMPARE(LireNoeud(l.records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
+}
+
 } // namespace
 
 class TestLectureXML : public QObject {
@@ -698,21 +716,19 @@ private slots:
     void imageAuDelaDeLaBorne()
     {
         QFETCH(QString, forme);
-        QFETCH(bool, simple);
         constexpr qint64 kImage = 1'000'000'000;
         SourceGrandChamp source(forme, "image", "<image>", base64(4096), kImage);
-        QList<NoeudXML> records;
-        bool lueSimple = !simple;
-        const long pic = picKo([&] { records = recordsDe(source, lueSimple); });
-        QCOMPARE(lueSimple, simple);
-        QCOMPARE(records.size(), 2);
+        Lecture l;
+        lireLesDeux(source, l);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<NoeudXML>& records = l.records;
         const NoeudXML* image = PremierEnfant(records.first(), QStringLiteral("image"));
         QVERIFY(image);
         QVERIFY(image->tropLong);
         QVERIFY(image->octets.isEmpty());
         QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
-        QCOMPARE(LireNoeud(records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
-        QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+        QVERIFY2(l.pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
     }
 
     // Only the first field of a name counts (LireNoeud): the fields of the same name
@@ -722,7 +738,6 @@ private slots:
     void champsRepetes()
     {
         QFETCH(QString, forme);
-        QFETCH(bool, simple);
         constexpr qint64 kTexte = 15'000'000;
         QByteArray premiere(kTexte, 'Q');
         premiere.replace(0, 4, "QUJD");
@@ -732,11 +747,11 @@ private slots:
         SourceGrandChamp source(forme, "image", "<image>" + premiere + "</image>\r\n      " , suivante,
                                 6 * suivante.size() + 7);
         // The body ends in the middle of a seventh pair: "<image>" opened, closed by the tail.
-        QList<NoeudXML> records;
-        bool lueSimple = !simple;
-        const long pic = picKo([&] { records = recordsDe(source, lueSimple); });
-        QCOMPARE(lueSimple, simple);
-        QCOMPARE(records.size(), 2);
+        Lecture l;
+        lireLesDeux(source, l);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<NoeudXML>& records = l.records;
         const NoeudXML* image = PremierEnfant(records.first(), QStringLiteral("image"));
         QVERIFY(image);
         QVERIFY(!image->tropLong);
@@ -746,8 +761,7 @@ private slots:
             images += c.cle == QLatin1String("IMAGE");
         QCOMPARE(images, 1);
         QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
-        QCOMPARE(LireNoeud(records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
-        QVERIFY2(pic < kTexte / 1024 + 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+        QVERIFY2(l.pic < kTexte / 1024 + 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
     }
 
     // A long description is kept whole and exact, as a text: each reader holds it
@@ -756,17 +770,16 @@ private slots:
     void longueDescription()
     {
         QFETCH(QString, forme);
-        QFETCH(bool, simple);
         // Every line ends in CR LF, read as LF; a reference in each.
         const QByteArray ligne = "Le foulard passe &amp; repasse dans la bouteille, sans un bruit.\r\n";
         const QString lue = QStringLiteral("Le foulard passe & repasse dans la bouteille, sans un bruit.\n");
         constexpr qint64 kLignes = 3'000'000;   // about 200 MB
         SourceGrandChamp source(forme, "description", "<description>", ligne, kLignes * ligne.size());
-        QList<NoeudXML> records;
-        bool lueSimple = !simple;
-        const long pic = picKo([&] { records = recordsDe(source, lueSimple); });
-        QCOMPARE(lueSimple, simple);
-        QCOMPARE(records.size(), 2);
+        Lecture l;
+        lireLesDeux(source, l);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<NoeudXML>& records = l.records;
         const QString description = LireNoeud(records.first(), QStringLiteral("description"));
         QCOMPARE(description.size(), kLignes * lue.size());
         for (qsizetype i = 0; i < description.size(); i += lue.size()) {
@@ -774,7 +787,7 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("texte changé à %1").arg(i)));
         }
         const long texteKo = long(description.size() * 2 / 1024);
-        QVERIFY2(pic < texteKo + 64 * 1024, qPrintable(QStringLiteral("%1 kB pour un texte de %2 kB").arg(pic).arg(texteKo)));
+        QVERIFY2(l.pic < texteKo + 64 * 1024, qPrintable(QStringLiteral("%1 kB pour un texte de %2 kB").arg(l.pic).arg(texteKo)));
     }
 };
 
