@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Ombrelis needs to build, run and test on Debian 12, if it is missing.
 set -euo pipefail
-paquets=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
+paquets=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libexpat1-dev libgl-dev
          fonts-liberation fonts-dejavu-core sqlite3 xvfb xauth poppler-utils qt6-translations-l10n)
 manquants=()
 for p in "${paquets[@]}"; do

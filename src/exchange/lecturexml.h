@@ -1,7 +1,8 @@
 // Reading an exchange file for the import. The file is streamed: what the
 // import's reading rules look at (the root, its children, theirs: the records,
 // and the records' fields with their text) is handed on record by record, and
-// nothing but one record is held. An XML parser grows with the square of the
+// nothing but one record is held, with the first field of each name only (the
+// rules look at no other). An XML parser grows with the square of the
 // attributes of one element, so a hostile file is refused by a linear scan of
 // its bytes, which sees every byte before the parser does.
 #pragma once
@@ -50,28 +51,6 @@ private:
     int m_profondeur = 0;
 };
 
-// A file read through the byte scan: the parser reading it never sees the bytes
-// of an element beyond the bounds (the file seems to end before them).
-class SourceBornee : public QIODevice {
-public:
-    explicit SourceBornee(QIODevice* source) : m_source(source) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-    bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_arret || m_source->atEnd(); }
-    qint64 bytesAvailable() const override { return m_arret ? 0 : m_source->bytesAvailable(); }
-    bool HorsLimites() const { return !m_bornes.DansLesLimites(); }
-    bool ErreurLecture() const { return m_erreur; }
-
-protected:
-    qint64 readData(char* data, qint64 taille) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice* m_source;
-    BornesXML m_bornes;
-    bool m_erreur = false;
-    bool m_arret = false;
-};
-
 // True when no element of `octets` nests deeper than `profondeurMax` levels and
 // none carries more than `attributsMax` attributes. A linear scan that stops at
 // the first element beyond a bound; it does not check that the XML is well formed.
@@ -116,8 +95,8 @@ struct ParcoursXML {
     bool formeSimple = true;   // false: the general reader reads alone
     // The fields whose key is `cleOctets` (none when empty) keep their text as its
     // UTF-8 bytes, up to `octetsMax` bytes: beyond that they keep nothing and are
-    // marked too long, and the fast reader holds no more of that text than the
-    // piece being read (the general reader's parser holds a whole text).
+    // marked too long, and neither reader holds more of that text than the
+    // piece being read.
     QString cleOctets;
     qsizetype octetsMax = std::numeric_limits<qsizetype>::max();
 };

@@ -51,6 +51,17 @@ QByteArray exchange(const QByteArray& corps)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ombrelis version=\"2.0.0\">\r\n" + corps + "</ombrelis>\r\n";
 }
 
+// The heads of a file in the forms it may take, up to the root, named for a test
+// row: the export's own (read by the fast reader) and three the general reader reads.
+QList<std::pair<QString, QByteArray>> tetesDeFichier()
+{
+    const QByteArray export_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    return {{QString(), export_},
+            {QStringLiteral(", autonome"), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"},
+            {QStringLiteral(", ISO-8859-1"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"},
+            {QStringLiteral(", type de document"), export_ + "<!DOCTYPE ombrelis>\r\n"}};
+}
+
 struct Etat {
     QStringList journal;
     QString edit1;
@@ -997,28 +1008,33 @@ private slots:
     // A picture text longer than the import reads is refused from its length, as a
     // picture that cannot be decoded is: its message, the record with the
     // placeholder, and the import goes on. One just at the bound is still taken.
+    // The same in every form of file, whichever reader reads it.
     void imageTropLongue_data()
     {
         QTest::addColumn<qsizetype>("longueur");
         QTest::addColumn<bool>("refusee");
-        QTest::newRow("à la borne") << kTexteImageMaxXML << false;
-        QTest::newRow("au-delà de la borne") << kTexteImageMaxXML + 1 << true;
+        QTest::addColumn<QByteArray>("tete");
+        for (const auto& [forme, tete] : tetesDeFichier()) {
+            QTest::addRow("à la borne%s", qPrintable(forme)) << kTexteImageMaxXML << false << tete;
+            QTest::addRow("au-delà de la borne%s", qPrintable(forme)) << kTexteImageMaxXML + 1 << true << tete;
+        }
     }
     void imageTropLongue()
     {
         QFETCH(qsizetype, longueur);
         QFETCH(bool, refusee);
+        QFETCH(QByteArray, tete);
         // Base64 of zero bytes; one character more leaves a last one that makes no byte.
         const QByteArray texte(longueur, 'A');
         const QString f = chemin(QStringLiteral("grande.xml"));
-        ecrire(f, exchange(
+        ecrire(f, tete + exchange(
             "  <materiels>\r\n"
             "    <materiel id=\"1\"><nom>Malle</nom><image>" + texte + "</image><image_checksum>"
             + QCryptographicHash::hash(texte, QCryptographicHash::Md5).toHex() + "</image_checksum></materiel>\r\n"
-            "    <materiel id=\"2\"><nom>Dé</nom><image>" + QByteArray(kImageBase64) + "</image><image_checksum>"
+            "    <materiel id=\"2\"><nom>D&#233;</nom><image>" + QByteArray(kImageBase64) + "</image><image_checksum>"
             + QByteArray(kImageMd5) + "</image_checksum></materiel>\r\n"
             "  </materiels>\r\n"
-            "  <routines><routine id=\"1\"><nom>Tour</nom></routine></routines>\r\n"));
+            "  <routines><routine id=\"1\"><nom>Tour</nom></routine></routines>\r\n").sliced(exchange({}).indexOf("<ombrelis")));
 
         const Etat e = importer(f);
 
@@ -1039,6 +1055,30 @@ private slots:
         QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT visuel FROM materiels WHERE nom='Dé'")).toByteArray(),
                  kImage);
         QCOMPARE(compter(QStringLiteral("routines")), 1);
+    }
+
+    // A record with its picture fields written more than once takes the first of
+    // each name, as every field: the first picture with the first checksum.
+    void imagesRepetees_data()
+    {
+        QTest::addColumn<QByteArray>("tete");
+        for (const auto& [forme, tete] : tetesDeFichier())
+            QTest::addRow("forme%s", qPrintable(forme)) << tete;
+    }
+    void imagesRepetees()
+    {
+        QFETCH(QByteArray, tete);
+        const QString f = chemin(QStringLiteral("repetees.xml"));
+        ecrire(f, tete + exchange(
+            "  <materiels>\r\n"
+            "    <materiel id=\"1\"><nom>Malle</nom><image>" + QByteArray(kImageBase64) + "</image><image>"
+            + QByteArray(100000, 'A') + "</image><image_checksum>" + QByteArray(kImageMd5) + "</image_checksum>"
+            "<IMAGE>QUJD</IMAGE><Image_Checksum>0</Image_Checksum><image_checksum>0</image_checksum></materiel>\r\n"
+            "  </materiels>\r\n").sliced(exchange({}).indexOf("<ombrelis")));
+        const Etat e = importer(f);
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        QCOMPARE(e.journal, (QStringList{"Import de : Malle", "--------- FIN DE L'IMPORTATION ---------"}));
+        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT visuel FROM materiels")).toByteArray(), kImage);
     }
 
     // The picture decoder against the rule it has always had: the bytes outside

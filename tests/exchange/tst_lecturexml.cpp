@@ -5,7 +5,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <malloc.h>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -238,17 +240,88 @@ QStringList decrire(const QList<NoeudXML>& noeuds)
     return r;
 }
 
-// One record whose picture text holds `n` Base64 characters, then a second record.
-class SourceGrandeImage : public SourceEngendree {
+// The head of an exchange file in each form a file may take: the export's own,
+// which the fast reader reads, and others, which the general reader reads.
+QByteArray teteDeForme(const QString& forme)
+{
+    QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    if (forme == QLatin1String("autonome"))
+        declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    else if (forme == QLatin1String("ISO-8859-1") || forme == QLatin1String("windows-1252"))
+        declaration = "<?xml version=\"1.0\" encoding=\"" + forme.toLatin1() + "\"?>\r\n";
+    else if (forme == QLatin1String("type de document"))
+        declaration += "<!DOCTYPE ombrelis [<!ENTITY e 'E'>]>\r\n";
+    return declaration + kTeteMateriels.mid(kTeteMateriels.indexOf("<ombrelis"));
+}
+
+// The forms of a file, each with whether the fast reader reads it.
+void formes()
+{
+    QTest::addColumn<QString>("forme");
+    QTest::addColumn<bool>("simple");
+    QTest::newRow("forme de l'export") << QStringLiteral("export") << true;
+    QTest::newRow("autonome") << QStringLiteral("autonome") << false;
+    QTest::newRow("ISO-8859-1") << QStringLiteral("ISO-8859-1") << false;
+    QTest::newRow("windows-1252") << QStringLiteral("windows-1252") << false;
+    QTest::newRow("type de document") << QStringLiteral("type de document") << false;
+}
+
+// One record whose field `champ` holds `n` bytes of `motif` after `debut`, then a second record.
+class SourceGrandChamp : public SourceEngendree {
 public:
-    explicit SourceGrandeImage(qint64 n)
-        : SourceEngendree(kTeteMateriels + "    <materiel id=\"1\">\r\n      <nom>Malle</nom>\r\n      <image>",
-                          base64(4096), n,
-                          "</image>\r\n      <image_checksum>0</image_checksum>\r\n    </materiel>\r\n"
-                          "    <materiel id=\"2\"><nom>D\xC3\xA9</nom></materiel>\r\n  </materiels>\r\n</ombrelis>\r\n")
+    SourceGrandChamp(const QString& forme, const QByteArray& champ, const QByteArray& debut, const QByteArray& motif,
+                     qint64 n)
+        : SourceEngendree(teteDeForme(forme) + "    <materiel id=\"1\">\r\n      <nom>Malle</nom>\r\n      " + debut,
+                          motif, n,
+                          "</" + champ + ">\r\n      <image_checksum>0</image_checksum>\r\n    </materiel>\r\n"
+                          "    <materiel id=\"2\"><nom>D&#233;</nom></materiel>\r\n  </materiels>\r\n</ombrelis>\r\n")
     {
     }
 };
+
+// The peak of resident memory that `f` reaches above what was in use before it, in kB.
+long picKo(const std::function<void()>& f)
+{
+    // Memory freed before is given back first, so that what `f` takes shows.
+    malloc_trim(0);
+    if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    const long avant = memoireKo("VmRSS:");
+    f();
+    return memoireKo("VmHWM:") - avant;
+}
+
+// One pass over `source` with every section wanted and the pictures read as bytes up to
+// the import's bound: the records, and whether the fast reader read it all.
+QList<NoeudXML> recordsDe(QIODevice& source, bool& lueSimple)
+{
+    QList<NoeudXML> records;
+    ParcoursXML parcours;
+    parcours.section = [](const NoeudXML&, bool) { return true; };
+    parcours.record = [&](const NoeudXML& r) { records << r; };
+    parcours.cleOctets = QStringLiteral("IMAGE");
+    parcours.octetsMax = 16 << 20;
+    ParcourirXML(source, parcours, &lueSimple);
+    return records;
+}
+
+// The two records of a file and the peak memory their reading took.
+struct Lecture {
+    QList<NoeudXML> records;
+    long pic = 0;
+};
+
+// Reads `source` into `l` by the reader the current row's form calls for (the
+// fast one when `simple`), the second record whole.
+void lireLesDeux(QIODevice& source, Lecture& l)
+{
+    QFETCH(bool, simple);
+    bool lueSimple = !simple;
+    l.pic = picKo([&] { l.records = recordsDe(source, lueSimple); });
+    QCOMPARE(lueSimple, simple);
+    QCOMPARE(l.records.size(), 2);
+    QCOMPARE(LireNoeud(l.records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
+}
 
 } // namespace
 
@@ -328,6 +401,21 @@ private slots:
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<bool>("lisible");
         QTest::newRow("autre codage") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>") << true;
+        QTest::newRow("windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80\xE9</r>") << true;
+        QTest::newRow("US-ASCII et octet au-delà")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xE9</r>") << true;
+        QTest::newRow("codage inconnu") << QByteArray("<?xml version=\"1.0\" encoding=\"inconnu\"?><r/>") << false;
+        QTest::newRow("version 1.1") << QByteArray("<?xml version=\"1.1\"?><r/>") << false;
+        QTest::newRow("nom à deux deux-points") << QByteArray("<r><a:b:c/></r>") << false;
+        QTest::newRow("attribut commençant par deux-points") << QByteArray("<r :a='1'/>") << false;
+        QTest::newRow("entité de 4096 caractères")
+            << QByteArray("<!DOCTYPE r [<!ENTITY e '" + QByteArray(4096, 'x') + "'>]><r>&e;</r>") << true;
+        QTest::newRow("entité de 5000 caractères")
+            << QByteArray("<!DOCTYPE r [<!ENTITY e '" + QByteArray(5000, 'x') + "'>]><r>&e;</r>") << false;
+        QTest::newRow("entités imbriquées au-delà de 4096 caractères")
+            << QByteArray("<!DOCTYPE r [<!ENTITY a '" + QByteArray(100, 'x') + "'><!ENTITY b '"
+                          + QByteArray("&a;").repeated(41) + "'>]><r>&b;</r>")
+            << false;
         QTest::newRow("instruction") << QByteArray("<r><?nom x?><nom>a</nom></r>") << true;
         QTest::newRow("type de document") << QByteArray("<!DOCTYPE r [<!ENTITY e 'E'>]><r>&e;</r>") << true;
         QTest::newRow("espace de noms") << QByteArray("<r xmlns:p='u'><p:nom>a</p:nom></r>") << true;
@@ -620,34 +708,86 @@ private slots:
         }
     }
 
-    // A picture text of hundreds of megabytes, beyond the bound the pass sets, is
-    // read past by the fast reader without being held: the field is marked, the
-    // records around it are read, and the memory taken stays that of a block.
+    // A picture text of a gigabyte, far beyond the bound the pass sets, is read
+    // past without being held by either reader, whatever the file's form: the
+    // field is marked, the records around it are read, and the memory taken stays
+    // that of a block.
+    void imageAuDelaDeLaBorne_data() { formes(); }
     void imageAuDelaDeLaBorne()
     {
-        constexpr qint64 kImage = 600'000'000;
-        SourceGrandeImage source(kImage);
-        if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-        const long avant = memoireKo("VmRSS:");
-        QList<NoeudXML> records;
-        ParcoursXML parcours;
-        parcours.section = [](const NoeudXML&, bool) { return true; };
-        parcours.record = [&](const NoeudXML& r) { records << r; };
-        parcours.cleOctets = QStringLiteral("IMAGE");
-        parcours.octetsMax = 16 << 20;
-        bool lueSimple = false;
-        ParcourirXML(source, parcours, &lueSimple);
-        const long pic = memoireKo("VmHWM:") - avant;
-        QVERIFY(lueSimple);
-        QCOMPARE(records.size(), 2);
+        QFETCH(QString, forme);
+        constexpr qint64 kImage = 1'000'000'000;
+        SourceGrandChamp source(forme, "image", "<image>", base64(4096), kImage);
+        Lecture l;
+        lireLesDeux(source, l);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<NoeudXML>& records = l.records;
         const NoeudXML* image = PremierEnfant(records.first(), QStringLiteral("image"));
         QVERIFY(image);
         QVERIFY(image->tropLong);
         QVERIFY(image->octets.isEmpty());
         QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
-        QCOMPARE(LireNoeud(records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
-        QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+        QVERIFY2(l.pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
+    }
+
+    // Only the first field of a name counts (LireNoeud): the fields of the same name
+    // after it, here thirteen pictures of 15 MB each, each within the bound, are read
+    // past without being held, in either reader; the first is kept whole.
+    void champsRepetes_data() { formes(); }
+    void champsRepetes()
+    {
+        QFETCH(QString, forme);
+        constexpr qint64 kTexte = 15'000'000;
+        QByteArray premiere(kTexte, 'Q');
+        premiere.replace(0, 4, "QUJD");
+        const QByteArray suivante = "<image>" + base64(int(kTexte)) + "</image>\r\n      <IMAGE>"
+            + base64(int(kTexte)) + "</IMAGE>\r\n      ";
+        // The first picture, then twelve more, six of them named in upper case.
+        SourceGrandChamp source(forme, "image", "<image>" + premiere + "</image>\r\n      " , suivante,
+                                6 * suivante.size() + 7);
+        // The body ends in the middle of a seventh pair: "<image>" opened, closed by the tail.
+        Lecture l;
+        lireLesDeux(source, l);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<NoeudXML>& records = l.records;
+        const NoeudXML* image = PremierEnfant(records.first(), QStringLiteral("image"));
+        QVERIFY(image);
+        QVERIFY(!image->tropLong);
+        QVERIFY(image->octets == premiere);
+        qsizetype images = 0;
+        for (const NoeudXML& c : records.first().enfants)
+            images += c.cle == QLatin1String("IMAGE");
+        QCOMPARE(images, 1);
+        QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
+        QVERIFY2(l.pic < kTexte / 1024 + 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
+    }
+
+    // A long description is kept whole and exact, as a text: each reader holds it
+    // once, as the string the record keeps, and no more than a block beside it.
+    void longueDescription_data() { formes(); }
+    void longueDescription()
+    {
+        QFETCH(QString, forme);
+        // Every line ends in CR LF, read as LF; a reference in each.
+        const QByteArray ligne = "Le foulard passe &amp; repasse dans la bouteille, sans un bruit.\r\n";
+        const QString lue = QStringLiteral("Le foulard passe & repasse dans la bouteille, sans un bruit.\n");
+        constexpr qint64 kLignes = 3'000'000;   // about 200 MB
+        SourceGrandChamp source(forme, "description", "<description>", ligne, kLignes * ligne.size());
+        Lecture l;
+        lireLesDeux(source, l);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<NoeudXML>& records = l.records;
+        const QString description = LireNoeud(records.first(), QStringLiteral("description"));
+        QCOMPARE(description.size(), kLignes * lue.size());
+        for (qsizetype i = 0; i < description.size(); i += lue.size()) {
+            if (QStringView(description).sliced(i, lue.size()) != lue)
+                QFAIL(qPrintable(QStringLiteral("texte changé à %1").arg(i)));
+        }
+        const long texteKo = long(description.size() * 2 / 1024);
+        QVERIFY2(l.pic < texteKo + 64 * 1024, qPrintable(QStringLiteral("%1 kB pour un texte de %2 kB").arg(l.pic).arg(texteKo)));
     }
 };
 
