@@ -5,14 +5,21 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <csignal>
+#include <signal.h>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Under a file-size limit (ulimit -f, a container's setting) the system ends a
     // program at the first byte written past it, before any message and with the
-    // user's unsaved input. Ignored, the signal leaves the write failing with
-    // "File too large", which every writer of the program reports.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // user's unsaved input. Caught, the signal leaves the write failing with "File
+    // too large", which every writer of the program reports. A handler that does
+    // nothing, rather than ignoring the signal, so that the programs the desktop
+    // opens for the user start with the system's usual handling of it.
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
     // Qt's own dialogs and context menus (file dialogs, the edit boxes' menu) speak
     // French like the rest of the program. Without the translation files installed
     // they stay in English.

@@ -93,6 +93,17 @@ private slots:
         rapport[QStringLiteral("fermeture")] = dialoguesDepuis(depuis);
         rapport[QStringLiteral("fermee")] = BaseCollection->FichierCollection.isEmpty();
 
+        // A program started from this one (as the desktop starts one to open a
+        // linked file) gets the system's usual handling of the signal back.
+        QProcess programme;
+        programme.start(QStringLiteral("grep"), {QStringLiteral("^SigIgn:"), QStringLiteral("/proc/self/status")});
+        QVERIFY(programme.waitForFinished());
+        const QByteArray ignores = programme.readAllStandardOutput().mid(7).trimmed();
+        bool lu = false;
+        const qulonglong masque = ignores.toULongLong(&lu, 16);
+        QVERIFY2(lu, ignores.constData());
+        rapport[QStringLiteral("ignoreDansUnProgrammeLance")] = (masque & (1ULL << (SIGXFSZ - 1))) != 0;
+
         QTextStream(stdout) << kRapport << QJsonDocument(rapport).toJson(QJsonDocument::Compact) << Qt::endl;
     }
 };
@@ -169,6 +180,7 @@ private slots:
         QVERIFY(rapport[QStringLiteral("editeurOuvert")].toBool());
         QCOMPARE(rapport[QStringLiteral("fermeture")].toArray(), QJsonArray());
         QVERIFY(rapport[QStringLiteral("fermee")].toBool());
+        QVERIFY(!rapport[QStringLiteral("ignoreDansUnProgrammeLance")].toBool());
 
         QCOMPARE(LireOctets(document), kDocumentPrecedent);
         // Below the collection's size the engine cannot even put back the pages past
