@@ -163,6 +163,7 @@ bool BornesXML::Lire(const char* d, qsizetype n)
             i = static_cast<const char*>(p) - d;
             m_etat = Etat::Chevron;
             m_vu.clear();
+            m_balisage = 0;
             continue;
         }
         Octet(d[i]);
@@ -173,11 +174,16 @@ bool BornesXML::Lire(const char* d, qsizetype n)
 // One byte of the scan, in the state the bytes before it left.
 void BornesXML::Octet(char c)
 {
+    if (m_etat != Etat::Texte && m_etat != Etat::Cdata && ++m_balisage > kBalisageMaxXML) {
+        m_ok = false;
+        return;
+    }
     switch (m_etat) {
     case Etat::Texte:
         if (c == '<') {
             m_etat = Etat::Chevron;
             m_vu.clear();
+            m_balisage = 0;
         }
         return;
     case Etat::Chevron: {

@@ -19,9 +19,14 @@
 // edited by hand and stop a file built to freeze the parser.
 inline constexpr int kProfondeurMaxXML = 16;
 inline constexpr int kAttributsMaxXML = 16;
+// A parser holds a piece of markup (a tag with its attribute values, a comment, a
+// processing instruction, a document type declaration) whole until its end: one
+// longer than any exchange file needs is refused before it is held. Texts are not
+// markup: they are read in pieces.
+inline constexpr qsizetype kBalisageMaxXML = qsizetype(16) << 20;
 
-// The byte scan, fed piece by piece: false from the first element beyond a bound
-// on. It does not check that the XML is well formed.
+// The byte scan, fed piece by piece: false from the first element or piece of
+// markup beyond a bound on. It does not check that the XML is well formed.
 class BornesXML {
 public:
     explicit BornesXML(int profondeurMax = kProfondeurMaxXML, int attributsMax = kAttributsMaxXML)
@@ -49,6 +54,7 @@ private:
     int m_attributs = 0;
     int m_niveau = 0;        // '<' open inside a declaration
     int m_profondeur = 0;
+    qsizetype m_balisage = 0;   // the bytes of the piece of markup being read
 };
 
 // True when no element of `octets` nests deeper than `profondeurMax` levels and

@@ -789,6 +789,58 @@ private slots:
         const long texteKo = long(description.size() * 2 / 1024);
         QVERIFY2(l.pic < texteKo + 64 * 1024, qPrintable(QStringLiteral("%1 kB pour un texte de %2 kB").arg(l.pic).arg(texteKo)));
     }
+
+    // A piece of markup is held whole by a parser until it ends. One of 256 MB (a
+    // comment, an attribute value, a processing instruction, an entity of the
+    // document type) is no part of an exchange file: the file is refused once the
+    // piece goes past the bound, without the piece being held, whichever reader
+    // meets it. Below the bound the same piece is read.
+    void balisageDemesure_data()
+    {
+        QTest::addColumn<QByteArray>("avant");
+        QTest::addColumn<QByteArray>("apres");
+        QTest::addColumn<bool>("luSousLaBorne");
+        const QByteArray queue = "\r\n    </materiel>\r\n  </materiels>\r\n</ombrelis>\r\n";
+        for (const char* forme : {"export", "autonome"}) {
+            const QByteArray tete = teteDeForme(QString::fromLatin1(forme))
+                + "    <materiel id=\"1\">\r\n      <nom>Malle</nom>";
+            QTest::addRow("commentaire, %s", forme) << tete + "<!-- " << " -->" + queue << true;
+            QTest::addRow("valeur d'attribut, %s", forme) << tete + "<note texte=\"" << "\"/>" + queue << true;
+            QTest::addRow("instruction, %s", forme) << tete + "<?note " << "?>" + queue << true;
+        }
+        const QByteArray tete = teteDeForme(QStringLiteral("export")) + "    <materiel id=\"1\">\r\n      <nom>Malle</nom>";
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE ombrelis [<!ENTITY e '";
+        // Below the bound, an entity is still refused for its own length.
+        QTest::newRow("entité du type de document")
+            << declaration << "'>]>\r\n" + tete.mid(tete.indexOf("<ombrelis")) + queue << false;
+    }
+    void balisageDemesure()
+    {
+        QFETCH(QByteArray, avant);
+        QFETCH(QByteArray, apres);
+        QFETCH(bool, luSousLaBorne);
+        for (const qint64 taille : {kBalisageMaxXML - 4096, qint64(256) << 20}) {
+            SourceEngendree source(avant, QByteArray(4096, 'x'), taille, apres);
+            QList<NoeudXML> records;
+            bool refuse = false;
+            const long pic = picKo([&] {
+                try {
+                    bool lueSimple = false;
+                    records = recordsDe(source, lueSimple);
+                } catch (const std::runtime_error&) {
+                    refuse = true;
+                }
+            });
+            if (taille < kBalisageMaxXML && luSousLaBorne) {
+                QVERIFY(!refuse);
+                QCOMPARE(records.size(), 1);
+                QCOMPARE(LireNoeud(records.first(), QStringLiteral("nom")), QStringLiteral("Malle"));
+            } else {
+                QVERIFY(refuse);
+                QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+            }
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestLectureXML)
