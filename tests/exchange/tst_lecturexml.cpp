@@ -323,6 +323,13 @@ void lireLesDeux(QIODevice& source, Lecture& l)
     QCOMPARE(LireNoeud(l.records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
 }
 
+// lireLesDeux, then the first record's first picture (null when there is none).
+const NoeudXML* lireImage(QIODevice& source, Lecture& l)
+{
+    lireLesDeux(source, l);
+    return l.records.isEmpty() ? nullptr : PremierEnfant(l.records.first(), QStringLiteral("image"));
+}
+
 } // namespace
 
 class TestLectureXML : public QObject {
@@ -719,12 +726,11 @@ private slots:
         constexpr qint64 kImage = 1'000'000'000;
         SourceGrandChamp source(forme, "image", "<image>", base64(4096), kImage);
         Lecture l;
-        lireLesDeux(source, l);
+        const NoeudXML* image = lireImage(source, l);
         if (QTest::currentTestFailed())
             return;
-        const QList<NoeudXML>& records = l.records;
-        const NoeudXML* image = PremierEnfant(records.first(), QStringLiteral("image"));
         QVERIFY(image);
+        const QList<NoeudXML>& records = l.records;
         QVERIFY(image->tropLong);
         QVERIFY(image->octets.isEmpty());
         QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
@@ -748,12 +754,11 @@ private slots:
                                 6 * suivante.size() + 7);
         // The body ends in the middle of a seventh pair: "<image>" opened, closed by the tail.
         Lecture l;
-        lireLesDeux(source, l);
+        const NoeudXML* image = lireImage(source, l);
         if (QTest::currentTestFailed())
             return;
-        const QList<NoeudXML>& records = l.records;
-        const NoeudXML* image = PremierEnfant(records.first(), QStringLiteral("image"));
         QVERIFY(image);
+        const QList<NoeudXML>& records = l.records;
         QVERIFY(!image->tropLong);
         QVERIFY(image->octets == premiere);
         qsizetype images = 0;
