@@ -17,6 +17,9 @@ QByteArray DecoderChaine(const QByteArray& stocke, int cle);
 // The endpoint's base address: built into the program, and a setting that can point elsewhere.
 QString AdresseVersion();
 void DefinirAdresseVersion(const QString& adresse);
+// The certificate authorities an encrypted endpoint is checked against: the
+// system's (empty, the default), or those of a PEM file.
+void DefinirAutoritesVersion(const QString& fichierPem);
 
 // The newest version announced by the answer's lines ("" when none).
 QString VersionAnnoncee(const QStringList& lignes);
