@@ -101,8 +101,8 @@ constexpr int kRedirectionsMax = 10;
 
 bool ClientWebPret()
 {
-    // Once per run, on the window's thread; this libcurl's global set-up is
-    // thread-safe, so threads that Qt may already run do not matter.
+    // Once per run: at start-up, or else on the window's thread at the first
+    // check (libcurl's global set-up is thread-safe in the versions used).
     static const bool pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return pret;
 }
@@ -233,6 +233,8 @@ private:
     }
 
     // Each header line of each answer, the blank line that ends them included.
+    // (libcurl hands over whole lines only: one endless line is refused by
+    // libcurl itself, past its own bound of 100 KB.)
     static size_t SurEnTete(char* donnees, size_t taille, size_t nombre, void* moi)
     {
         auto* r = static_cast<RequeteVersion*>(moi);
@@ -261,6 +263,8 @@ private:
         }
         // Only a success with a body is an answer: no other status, no 204 (whose
         // body, if a server sends one, is none), no body announced past the bound.
+        // libcurl's own bound on an announced length is not used: it refuses a
+        // redirection that carries a page, before its address has been seen.
         curl_off_t longueur = -1;
         curl_easy_getinfo(r->m_facile, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &longueur);
         if (statut < 200 || statut >= 300 || statut == 204 || longueur > kTailleReponseMax)
@@ -374,6 +378,8 @@ private:
     bool m_fini = false;
 };
 } // namespace
+
+void PreparerVerificationVersion() { ClientWebPret(); }
 
 void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin, int delaiMs)
 {
