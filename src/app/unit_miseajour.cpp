@@ -4,13 +4,13 @@
 #include "dialogs/omdialogs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
-#if QT_CONFIG(ssl)
-#include <QSslSocket>
-#endif
+#include <curl/curl.h>
 
 namespace {
 // The base address as the program keeps it (scrambled, key below).
@@ -22,6 +22,12 @@ QString& adresseReglee()
 {
     static QString adresse;
     return adresse;
+}
+
+QString& autoritesReglees()
+{
+    static QString fichier;
+    return fichier;
 }
 
 int partie(const QStringList& parties, int i)
@@ -67,6 +73,8 @@ QString AdresseVersion()
 
 void DefinirAdresseVersion(const QString& adresse) { adresseReglee() = adresse; }
 
+void DefinirAutoritesVersion(const QString& fichierPem) { autoritesReglees() = fichierPem; }
+
 QString VersionAnnoncee(const QStringList& lignes)
 {
     const QString cle = QString::fromLatin1(kPlateforme) + u'=';
@@ -85,229 +93,257 @@ int g_verificationsEnCours = 0;
 
 // The endpoint answers a few short lines. Anything longer is no answer of it (a
 // mistake, or a hostile server on the plain-http path): reading stops there and
-// the check counts as unanswered. The status line and headers have their own bound.
+// the check counts as unanswered. The headers of one request (interim answers
+// included) have their own bound.
 constexpr qint64 kTailleReponseMax = 4096;
 constexpr qint64 kTailleEnTeteMax = 8192;
 constexpr int kRedirectionsMax = 10;
 
-// One GET over a socket of the window's thread. Qt's own client cannot be used
-// here: its network thread has no bound on the headers, gathers a whole chunk of
-// a chunked body before handing anything over, keeps reading after an abort as
-// long as the server keeps sending, and freeing it waits for that thread on the
-// window's thread. Here every byte is read by this side, as it arrives, and
-// closing the socket ends the exchange at once.
+bool ClientWebPret()
+{
+    // Once per run: at start-up, or else on the window's thread at the first
+    // check (libcurl's global set-up is thread-safe in the versions used).
+    static const bool pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return pret;
+}
+
+bool EstRedirection(long statut)
+{
+    return statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308;
+}
+
+// One GET through libcurl's multi interface, driven by the window's event loop:
+// libcurl names the sockets it waits on and the delay it needs, and each socket
+// gets a notifier and the delay a timer of this thread. Nothing here blocks: the
+// names are resolved on libcurl's own resolver thread, and abandoning a request
+// forgets that thread instead of waiting for it. libcurl also does what HTTP
+// clients are expected to do: it asks the proxy named by the environment
+// (http_proxy, https_proxy, no_proxy), skips interim answers and checks
+// certificates.
 class RequeteVersion : public QObject {
 public:
     RequeteVersion(std::function<void(const QStringList&)> fin, int delaiMs)
         : QObject(QCoreApplication::instance()), m_fin(std::move(fin)), m_delaiMs(delaiMs)
     {
-        m_delai.setSingleShot(true);
-        QObject::connect(&m_delai, &QTimer::timeout, this, [this] { Terminer({}); });
-        // Connecting and reading each have their own limit; past both, the request is abandoned.
-        m_limite.setSingleShot(true);
-        QObject::connect(&m_limite, &QTimer::timeout, this, [this] { Terminer({}); });
-        m_limite.start(2 * delaiMs);
+        m_minuterie.setSingleShot(true);
+        QObject::connect(&m_minuterie, &QTimer::timeout, this, [this] { Agir(CURL_SOCKET_TIMEOUT, 0); });
+        // The read time-out: no byte (nor room to write) for that long ends the request.
+        m_silence.setSingleShot(true);
+        m_silence.setInterval(delaiMs);
+        QObject::connect(&m_silence, &QTimer::timeout, this, [this] { Terminer({}); });
+        m_debut.start();
     }
 
-    void Envoyer(const QUrl& url)
+    ~RequeteVersion() override { Liberer(); }
+
+    void Envoyer(QUrl url)
     {
-        Fermer();
-        m_url = url;
-        m_recu.clear();
-        const bool chiffre = url.scheme() == QLatin1String("https");
-        if ((!chiffre && url.scheme() != QLatin1String("http")) || url.host().isEmpty()) {
+        // Connecting and reading each have their own limit; past both, the request
+        // is abandoned, redirections included.
+        const qint64 reste = 2 * qint64(m_delaiMs) - m_debut.elapsed();
+        const bool permise = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+        if (reste <= 0 || !permise || url.host().isEmpty() || !Preparer()) {
             Terminer({});
             return;
         }
-#if QT_CONFIG(ssl)
-        if (chiffre) {
-            auto* s = new QSslSocket(this);
-            m_socket = s;
-            Brancher();
-            QObject::connect(s, &QSslSocket::encrypted, this, [this] { Demander(); });
-            s->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-        } else
-#endif
-        {
-            if (chiffre) {
-                Terminer({});
-                return;
-            }
-            m_socket = new QTcpSocket(this);
-            Brancher();
-            QObject::connect(m_socket, &QTcpSocket::connected, this, [this] { Demander(); });
-            m_socket->connectToHost(url.host(), quint16(url.port(80)));
+        m_url = url;
+        m_enTetes = 0;
+        m_corps.clear();
+        m_lieu.clear();
+        m_suivante.clear();
+        curl_easy_setopt(m_facile, CURLOPT_URL, url.toEncoded().constData());
+        curl_easy_setopt(m_facile, CURLOPT_TIMEOUT_MS, long(reste));
+        if (curl_multi_add_handle(m_multi, m_facile) != CURLM_OK) {
+            Terminer({});
+            return;
         }
-        m_delai.start(m_delaiMs);   // connecting
+        m_silence.start();
     }
 
 private:
-    void Brancher()
+    struct Prise {
+        QSocketNotifier* lecture = nullptr;
+        QSocketNotifier* ecriture = nullptr;
+    };
+
+    bool Preparer()
     {
-        QTcpSocket* s = m_socket;
-        QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            if (s == m_socket)
-                Lire(false);
-        });
-        QObject::connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
-            if (s != m_socket)
-                return;
-            if (e == QAbstractSocket::RemoteHostClosedError)
-                Lire(true);
-            else
-                Terminer({});
-        });
-        QObject::connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (s == m_socket)
-                Lire(true);
-        });
+        if (m_facile)
+            return true;
+        if (!ClientWebPret())
+            return false;
+        m_multi = curl_multi_init();
+        m_facile = curl_easy_init();
+        if (!m_multi || !m_facile)
+            return false;
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &RequeteVersion::SurPrise);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &RequeteVersion::SurMinuterie);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        CURL* e = m_facile;
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // Abandoning a request while a name is being resolved must not wait for the resolver.
+        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Redirections are followed here, one request each, so that none leads from
+        // encrypted transport to plain.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(e, CURLOPT_USERAGENT, (QByteArray("Ombrelis/") + kVersionProgramme).constData());
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(m_delaiMs));
+        // A proxy's answer to a tunnel request is no part of the endpoint's answer.
+        curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &RequeteVersion::SurEnTete);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &RequeteVersion::SurCorps);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        if (!autoritesReglees().isEmpty())
+            curl_easy_setopt(e, CURLOPT_CAINFO, autoritesReglees().toLocal8Bit().constData());
+        return true;
     }
 
-    void Demander()
+    static int SurPrise(CURL*, curl_socket_t s, int quoi, void* moi, void*)
     {
-        QString cible = m_url.path(QUrl::FullyEncoded);
-        if (cible.isEmpty())
-            cible = QStringLiteral("/");
-        if (m_url.hasQuery())
-            cible += u'?' + m_url.query(QUrl::FullyEncoded);
-        const QString hote = m_url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded);
-        m_socket->write("GET " + cible.toLatin1() + " HTTP/1.1\r\nHost: " + hote.toLatin1()
-                        + "\r\nUser-Agent: Ombrelis/" + kVersionProgramme
-                        + "\r\nAccept: */*\r\nConnection: close\r\n\r\n");
-        m_delai.start(m_delaiMs);   // reading
+        auto* r = static_cast<RequeteVersion*>(moi);
+        if (quoi == CURL_POLL_REMOVE) {
+            r->Lacher(s);
+            return 0;
+        }
+        Prise& p = r->m_prises[s];
+        if (!p.lecture) {
+            p.lecture = new QSocketNotifier(qintptr(s), QSocketNotifier::Read, r);
+            p.ecriture = new QSocketNotifier(qintptr(s), QSocketNotifier::Write, r);
+            QObject::connect(p.lecture, &QSocketNotifier::activated, r, [r, s] { r->Agir(s, CURL_CSELECT_IN); });
+            QObject::connect(p.ecriture, &QSocketNotifier::activated, r, [r, s] { r->Agir(s, CURL_CSELECT_OUT); });
+        }
+        p.lecture->setEnabled(quoi & CURL_POLL_IN);
+        p.ecriture->setEnabled(quoi & CURL_POLL_OUT);
+        return 0;
     }
 
-    // Takes what has arrived, never more than the bounds allow.
-    void Lire(bool fermee)
+    static int SurMinuterie(CURLM*, long ms, void* moi)
     {
-        if (m_fini || !m_socket)
-            return;
-        const qint64 permis = kTailleEnTeteMax + kTailleReponseMax + 1 - m_recu.size();
-        m_recu += m_socket->read(permis);
-        m_delai.start(m_delaiMs);
-        fermee = fermee || m_socket->state() == QAbstractSocket::UnconnectedState;
-        // A redirection is followed on its headers alone, whatever body follows them.
-        Analyser(fermee);
-        if (!m_fini && m_recu.size() > kTailleEnTeteMax + kTailleReponseMax)
-            Terminer({});
+        auto* r = static_cast<RequeteVersion*>(moi);
+        if (ms < 0)
+            r->m_minuterie.stop();
+        else
+            r->m_minuterie.start(int(ms));
+        return 0;
     }
 
-    void Analyser(bool fermee)
+    // Each header line of each answer, the blank line that ends them included.
+    // (libcurl hands over whole lines only: one endless line is refused by
+    // libcurl itself, past its own bound of 100 KB.)
+    static size_t SurEnTete(char* donnees, size_t taille, size_t nombre, void* moi)
     {
-        qsizetype finEnTete = m_recu.indexOf("\r\n\r\n");
-        qsizetype debutCorps = finEnTete + 4;
-        const qsizetype finLf = m_recu.indexOf("\n\n");
-        if (finLf >= 0 && (finEnTete < 0 || finLf < finEnTete)) {
-            finEnTete = finLf;
-            debutCorps = finLf + 2;
+        auto* r = static_cast<RequeteVersion*>(moi);
+        const size_t n = taille * nombre;
+        r->m_enTetes += qint64(n);
+        if (r->m_enTetes > kTailleEnTeteMax)
+            return 0;
+        const QByteArray ligne = QByteArray(donnees, qsizetype(n)).trimmed();
+        if (!ligne.isEmpty()) {
+            // libcurl names the address it would go to only once the whole answer
+            // has been read: the redirection's header is kept here instead.
+            if (ligne.left(9).toLower() == "location:")
+                r->m_lieu = ligne.mid(9).trimmed();
+            return n;
         }
-        if (finEnTete < 0 || finEnTete > kTailleEnTeteMax) {
-            if (fermee || m_recu.size() > kTailleEnTeteMax)
-                Terminer({});
+        long statut = 0;
+        curl_easy_getinfo(r->m_facile, CURLINFO_RESPONSE_CODE, &statut);
+        if (statut >= 100 && statut < 200) {
+            r->m_lieu.clear();
+            return n;   // an interim answer: the real one follows
+        }
+        if (EstRedirection(statut)) {
+            // Followed on its headers alone, whatever body follows them.
+            r->m_suivante = r->m_lieu.isEmpty() ? QUrl() : r->m_url.resolved(QUrl::fromEncoded(r->m_lieu));
+            return 0;
+        }
+        // Only a success with a body is an answer: no other status, no 204 (whose
+        // body, if a server sends one, is none), no body announced past the bound.
+        // libcurl's own bound on an announced length is not used: it refuses a
+        // redirection that carries a page, before its address has been seen.
+        curl_off_t longueur = -1;
+        curl_easy_getinfo(r->m_facile, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &longueur);
+        if (statut < 200 || statut >= 300 || statut == 204 || longueur > kTailleReponseMax)
+            return 0;
+        return n;
+    }
+
+    // The body as it arrives, chunks already decoded.
+    static size_t SurCorps(char* donnees, size_t taille, size_t nombre, void* moi)
+    {
+        auto* r = static_cast<RequeteVersion*>(moi);
+        const size_t n = taille * nombre;
+        if (r->m_corps.size() + qint64(n) > kTailleReponseMax)
+            return 0;
+        r->m_corps.append(donnees, qsizetype(n));
+        return n;
+    }
+
+    void Agir(curl_socket_t s, int evenement)
+    {
+        if (m_fini)
             return;
-        }
-        const QList<QByteArray> lignes = m_recu.left(finEnTete).split('\n');
-        const QList<QByteArray> etat = lignes.first().trimmed().split(' ');
-        bool ok = false;
-        const int statut = etat.value(1).toInt(&ok);
-        if (!etat.first().startsWith("HTTP/1.") || !ok) {
-            Terminer({});
-            return;
-        }
-        QByteArray longueur, codage, adresse;
-        for (qsizetype i = 1; i < lignes.size(); ++i) {
-            const QByteArray& l = lignes[i];
-            const qsizetype dp = l.indexOf(':');
-            if (dp <= 0)
+        if (s != CURL_SOCKET_TIMEOUT)
+            m_silence.start();
+        int enCours = 0;
+        curl_multi_socket_action(m_multi, s, evenement, &enCours);
+        Relever();
+    }
+
+    // Takes the end of the request, if it has come.
+    void Relever()
+    {
+        int restants = 0;
+        while (CURLMsg* m = curl_multi_info_read(m_multi, &restants)) {
+            if (m->msg != CURLMSG_DONE)
                 continue;
-            const QByteArray nom = l.left(dp).trimmed().toLower();
-            const QByteArray valeur = l.mid(dp + 1).trimmed();
-            if (nom == "content-length")
-                longueur = valeur;
-            else if (nom == "transfer-encoding")
-                codage = valeur.toLower();
-            else if (nom == "location")
-                adresse = valeur;
-        }
-        if (statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308) {
-            const QUrl suivante = m_url.resolved(QUrl::fromEncoded(adresse));
-            // Followed, but never from encrypted transport to plain.
-            if (adresse.isEmpty() || ++m_redirections > kRedirectionsMax || !suivante.isValid()
-                || (m_url.scheme() == QLatin1String("https") && suivante.scheme() != QLatin1String("https")))
-                Terminer({});
-            else
-                Envoyer(suivante);
-            return;
-        }
-        if (statut < 200 || statut >= 300) {
-            Terminer({});
-            return;
-        }
-        const QByteArray brut = m_recu.mid(debutCorps);
-        QByteArray corps;
-        if (codage.contains("chunked")) {
-            qsizetype pos = 0;
-            for (;;) {
-                const qsizetype finTaille = brut.indexOf('\n', pos);
-                if (finTaille < 0)
-                    break;
-                QByteArray taille = brut.mid(pos, finTaille - pos).trimmed();
-                taille = taille.left(taille.indexOf(';') >= 0 ? taille.indexOf(';') : taille.size()).trimmed();
-                const qint64 n = taille.toLongLong(&ok, 16);
-                if (!ok || n < 0 || n > kTailleReponseMax - corps.size()) {
+            const CURLcode resultat = m->data.result;
+            curl_multi_remove_handle(m_multi, m_facile);
+            if (!m_suivante.isEmpty()) {
+                // Followed, but never from encrypted transport to plain.
+                if (++m_redirections > kRedirectionsMax || !m_suivante.isValid()
+                    || (m_url.scheme() == QLatin1String("https") && m_suivante.scheme() != QLatin1String("https")))
                     Terminer({});
-                    return;
-                }
-                if (n == 0) {
-                    Repondre(corps);
-                    return;
-                }
-                if (brut.size() < finTaille + 1 + n)
-                    break;
-                corps += brut.mid(finTaille + 1, n);
-                pos = finTaille + 1 + n;
-                const qsizetype finMorceau = brut.indexOf('\n', pos);
-                if (finMorceau < 0)
-                    break;
-                pos = finMorceau + 1;
-            }
-            if (fermee)
-                Terminer({});   // cut short
-            return;
-        }
-        if (!longueur.isEmpty()) {
-            const qint64 n = longueur.toLongLong(&ok);
-            if (!ok || n < 0 || n > kTailleReponseMax) {
+                else
+                    Envoyer(m_suivante);
+            } else if (resultat == CURLE_OK) {
+                Terminer(QString::fromUtf8(m_corps).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
+            } else {
                 Terminer({});
-                return;
             }
-            if (brut.size() >= n)
-                Repondre(brut.left(n));
-            else if (fermee)
-                Terminer({});   // cut short
             return;
-        }
-        if (fermee) {   // the body runs to the end of the connection
-            if (brut.size() > kTailleReponseMax)
-                Terminer({});
-            else
-                Repondre(brut);
         }
     }
 
-    void Repondre(const QByteArray& corps)
+    void Lacher(curl_socket_t s)
     {
-        Terminer(QString::fromUtf8(corps).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
+        const auto it = m_prises.constFind(s);
+        if (it == m_prises.cend())
+            return;
+        // The notifier may be the one being served: it goes once that is over.
+        for (QSocketNotifier* n : {it->lecture, it->ecriture}) {
+            n->setEnabled(false);
+            n->deleteLater();
+        }
+        m_prises.erase(it);
     }
 
-    void Fermer()
+    void Liberer()
     {
-        if (!m_socket)
-            return;
-        QTcpSocket* s = m_socket;
-        m_socket = nullptr;
-        s->abort();
-        s->deleteLater();
+        if (m_multi && m_facile)
+            curl_multi_remove_handle(m_multi, m_facile);
+        if (m_facile)
+            curl_easy_cleanup(m_facile);
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        m_facile = nullptr;
+        m_multi = nullptr;
+        while (!m_prises.isEmpty())
+            Lacher(m_prises.cbegin().key());
     }
 
     void Terminer(const QStringList& lignes)
@@ -315,26 +351,35 @@ private:
         if (m_fini)
             return;
         m_fini = true;
-        m_delai.stop();
-        m_limite.stop();
-        Fermer();
-        m_recu.clear();
+        Liberer();
+        m_minuterie.stop();
+        m_silence.stop();
+        m_corps.clear();
         --g_verificationsEnCours;
         deleteLater();
-        m_fin(lignes);
+        const auto fin = std::move(m_fin);
+        fin(lignes);
     }
 
     std::function<void(const QStringList&)> m_fin;
     int m_delaiMs;
+    QElapsedTimer m_debut;
     QUrl m_url;
-    QTcpSocket* m_socket = nullptr;
-    QByteArray m_recu;
-    QTimer m_delai;
-    QTimer m_limite;
+    CURLM* m_multi = nullptr;
+    CURL* m_facile = nullptr;
+    QHash<curl_socket_t, Prise> m_prises;
+    QTimer m_minuterie;
+    QTimer m_silence;
+    qint64 m_enTetes = 0;
+    QByteArray m_corps;
+    QByteArray m_lieu;
+    QUrl m_suivante;
     int m_redirections = 0;
     bool m_fini = false;
 };
 } // namespace
+
+void PreparerVerificationVersion() { ClientWebPret(); }
 
 void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin, int delaiMs)
 {

@@ -17,7 +17,13 @@ QByteArray DecoderChaine(const QByteArray& stocke, int cle);
 // The endpoint's base address: built into the program, and a setting that can point elsewhere.
 QString AdresseVersion();
 void DefinirAdresseVersion(const QString& adresse);
+// The certificate authorities an encrypted endpoint is checked against: the
+// system's (empty, the default), or those of a PEM file.
+void DefinirAutoritesVersion(const QString& fichierPem);
 
+// Sets up the web client of the check, at start-up before other threads run
+// (the first check does it otherwise).
+void PreparerVerificationVersion();
 // The newest version announced by the answer's lines ("" when none).
 QString VersionAnnoncee(const QStringList& lignes);
 // One GET of the endpoint, started at once and answered through the event loop:

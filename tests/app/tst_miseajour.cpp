@@ -4,24 +4,40 @@
 #include "app/unit_principal.h"
 
 #include <QElapsedTimer>
-#include <QNetworkProxy>
+#include <QFile>
 #include <QPointer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 
 using namespace Soutien;
 
 namespace {
-// A small HTTP server on 127.0.0.1 that answers every request with the status and
-// body it is given, and keeps what it was asked.
+// A small HTTP server on 127.0.0.1 (over TLS when given a configuration) that
+// answers every request with the status and body it is given, and keeps what it
+// was asked.
 class ServeurVersion : public QObject {
 public:
-    ServeurVersion()
+    explicit ServeurVersion(const QSslConfiguration* tls = nullptr)
     {
-        m_serveur.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_serveur, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_serveur.nextPendingConnection()) {
+        if (tls) {
+            auto* serveur = new QSslServer(this);
+            serveur->setSslConfiguration(*tls);
+            m_serveur = serveur;
+        } else {
+            m_serveur = new QTcpServer(this);
+        }
+        m_serveur->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(m_serveur, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* s = m_serveur->nextPendingConnection()) {
                 m_connexions << s;
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     m_tampon += s->readAll();
@@ -51,7 +67,7 @@ public:
                         reponse = "HTTP/1.1 301 Moved Permanently\r\nLocation: " + Redirection
                             + "\r\nContent-Length: " + QByteArray::number(CorpsRedirection.size()) + "\r\n\r\n" + CorpsRedirection;
                     else
-                        reponse = "HTTP/1.1 " + Statut + "\r\nContent-Type: text/plain\r\nContent-Length: "
+                        reponse = Interimaire + "HTTP/1.1 " + Statut + "\r\nContent-Type: text/plain\r\nContent-Length: "
                             + QByteArray::number(Corps.size()) + "\r\nConnection: close\r\n\r\n" + Corps;
                     s->write(reponse);
                     s->flush();
@@ -62,9 +78,11 @@ public:
     }
     QString Adresse(const QString& chemin = QStringLiteral("/version")) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_serveur.serverPort()).arg(chemin);
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_serveur->serverPort()).arg(chemin);
     }
+    quint16 Port() const { return m_serveur->serverPort(); }
     QByteArray Statut = "200 OK";
+    QByteArray Interimaire;   // interim answers sent before the answer
     QByteArray Corps;
     QByteArray Redirection;
     QByteArray CorpsRedirection;
@@ -117,9 +135,143 @@ private:
     QPointer<QTcpSocket> m_flux;
     bool m_ouvert = false;
     qint64 m_ecrits = 0;
-    QTcpServer m_serveur;
+    QTcpServer* m_serveur = nullptr;
     QList<QPointer<QTcpSocket>> m_connexions;
     QByteArray m_tampon;
+};
+
+// A forward proxy on 127.0.0.1, as a company network has: it answers an
+// absolute-form GET itself with `Corps`, opens a tunnel to port 443 towards the
+// local port `Tunnel` when it has one, and refuses every other tunnel with 403, as
+// common proxies refuse tunnels to port 80. It keeps the requests it was sent.
+class Mandataire : public QObject {
+public:
+    Mandataire()
+    {
+        m_serveur.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_serveur, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* s = m_serveur.nextPendingConnection())
+                Servir(s);
+        });
+    }
+    QByteArray Adresse() const { return "http://127.0.0.1:" + QByteArray::number(m_serveur.serverPort()); }
+    QByteArray Corps;
+    quint16 Tunnel = 0;
+    QList<QByteArray> Requetes;
+
+private:
+    void Servir(QTcpSocket* s)
+    {
+        auto tampon = std::make_shared<QByteArray>();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, tampon] {
+            if (tampon->contains("\r\n\r\n"))
+                return;   // a tunnel: its bytes are relayed
+            *tampon += s->readAll();
+            if (!tampon->contains("\r\n\r\n"))
+                return;
+            Requetes << *tampon;
+            if (tampon->startsWith("GET http://")) {
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                         + QByteArray::number(Corps.size()) + "\r\nConnection: close\r\n\r\n" + Corps);
+                s->disconnectFromHost();
+            } else if (tampon->startsWith("CONNECT ") && tampon->split(' ').value(1).endsWith(":443") && Tunnel) {
+                Relayer(s);
+            } else {
+                s->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                s->disconnectFromHost();
+            }
+        });
+    }
+    void Relayer(QTcpSocket* client)
+    {
+        auto* cible = new QTcpSocket(client);
+        QObject::connect(cible, &QTcpSocket::connected, client, [client] {
+            client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+        });
+        QObject::connect(cible, &QTcpSocket::readyRead, client, [client, cible] { client->write(cible->readAll()); });
+        QObject::connect(client, &QTcpSocket::readyRead, cible, [client, cible] { cible->write(client->readAll()); });
+        QObject::connect(cible, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
+        QObject::connect(client, &QTcpSocket::disconnected, cible, [cible] { cible->disconnectFromHost(); });
+        cible->connectToHost(QHostAddress::LocalHost, Tunnel);
+    }
+    QTcpServer m_serveur;
+};
+
+// Names the proxies of the test's environment, and forgets them at the end of its scope.
+class EnvironnementMandataire {
+public:
+    EnvironnementMandataire(const QByteArray& http, const QByteArray& https, const QByteArray& sauf = {})
+    {
+        Definir("http_proxy", http);
+        Definir("https_proxy", https);
+        Definir("no_proxy", sauf);
+    }
+    ~EnvironnementMandataire() { Effacer(); }
+    // The variables of a proxy a machine may name, in both letter cases where libcurl reads both.
+    static void Effacer()
+    {
+        for (const char* nom : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                "no_proxy", "NO_PROXY"})
+            qunsetenv(nom);
+    }
+
+private:
+    static void Definir(const char* nom, const QByteArray& valeur)
+    {
+        if (valeur.isEmpty())
+            qunsetenv(nom);
+        else
+            qputenv(nom, valeur);
+    }
+};
+
+// A certificate authority made for the run, and a certificate it signed for 127.0.0.1.
+class AutoriteEssai {
+public:
+    AutoriteEssai()
+    {
+        const QString cle = QStringLiteral("ec:") + Chemin("courbe.pem");
+        Ok = Openssl({"ecparam", "-name", "prime256v1", "-out", Chemin("courbe.pem")})
+            && Openssl({"req", "-x509", "-newkey", cle, "-nodes", "-keyout", Chemin("ac.key"), "-out",
+                        FichierAutorite(), "-days", "2", "-subj", "/CN=Autorite d'essai Ombrelis"})
+            && Openssl({"req", "-newkey", cle, "-nodes", "-keyout", Chemin("serveur.key"), "-out",
+                        Chemin("serveur.csr"), "-subj", "/CN=127.0.0.1"})
+            && Ecrire("ext.cnf", "subjectAltName=IP:127.0.0.1\n")
+            && Openssl({"x509", "-req", "-in", Chemin("serveur.csr"), "-CA", FichierAutorite(), "-CAkey",
+                        Chemin("ac.key"), "-CAcreateserial", "-out", Chemin("serveur.pem"), "-days", "2",
+                        "-extfile", Chemin("ext.cnf")});
+        if (!Ok)
+            return;
+        QFile certificat(Chemin("serveur.pem")), cleServeur(Chemin("serveur.key"));
+        Ok = certificat.open(QIODevice::ReadOnly) && cleServeur.open(QIODevice::ReadOnly);
+        Tls = QSslConfiguration::defaultConfiguration();
+        Tls.setLocalCertificate(QSslCertificate(&certificat));
+        Tls.setPrivateKey(QSslKey(&cleServeur, QSsl::Ec));
+        Ok = Ok && !Tls.localCertificate().isNull() && !Tls.privateKey().isNull();
+    }
+    QString FichierAutorite() const { return Chemin("ac.pem"); }
+    bool Ok = false;
+    QString Erreur;
+    QSslConfiguration Tls;
+
+private:
+    QString Chemin(const char* nom) const { return m_dossier.filePath(QString::fromLatin1(nom)); }
+    bool Ecrire(const char* nom, const QByteArray& texte)
+    {
+        QFile f(Chemin(nom));
+        return f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size();
+    }
+    bool Openssl(const QStringList& arguments)
+    {
+        QProcess p;
+        p.start(QStringLiteral("openssl"), arguments);
+        const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ok)
+            Erreur = arguments.join(u' ') + QStringLiteral(" : ") + p.errorString() + u' '
+                + QString::fromLocal8Bit(p.readAllStandardError());
+        return ok;
+    }
+    QTemporaryDir m_dossier;
 };
 
 const QString kAvertissement = QStringLiteral(
@@ -132,9 +284,9 @@ class TestMiseAJour : public QObject {
 private slots:
     void initTestCase()
     {
-        // Straight to the local server, whatever proxy the machine names.
-        QNetworkProxyFactory::setUseSystemConfiguration(false);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        // Straight to the local servers, whatever proxy the machine names; the
+        // tests through a proxy name their own.
+        EnvironnementMandataire::Effacer();
     }
     void init() { Scenario::Activer(); }
 
@@ -175,27 +327,37 @@ private slots:
 
     void reponseDuServeur_data()
     {
+        QTest::addColumn<QByteArray>("interimaire");
         QTest::addColumn<QByteArray>("statut");
         QTest::addColumn<QByteArray>("corps");
         QTest::addColumn<bool>("avertit");
-        QTest::newRow("plus récente, blancs et minuscules") << QByteArray("200 OK") << QByteArray("bonjour\r\n  win64=2.1.0  \r\n") << true;
-        QTest::newRow("même version") << QByteArray("200 OK") << QByteArray("WIN64=2.0.0\n") << false;
-        QTest::newRow("plus ancienne") << QByteArray("200 OK") << QByteArray("WIN64=1.9.9\n") << false;
-        QTest::newRow("la dernière ligne l'emporte") << QByteArray("200 OK") << QByteArray("WIN64=2.1.0\nWIN64=2.0.0\n") << false;
-        QTest::newRow("autre plateforme") << QByteArray("200 OK") << QByteArray("LINUX=9.0.0\n") << false;
-        QTest::newRow("introuvable") << QByteArray("404 Not Found") << QByteArray("WIN64=9.0.0\n") << false;
-        QTest::newRow("réponse vide") << QByteArray("200 OK") << QByteArray() << false;
+        QTest::newRow("plus récente, blancs et minuscules") << QByteArray() << QByteArray("200 OK") << QByteArray("bonjour\r\n  win64=2.1.0  \r\n") << true;
+        QTest::newRow("même version") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=2.0.0\n") << false;
+        QTest::newRow("plus ancienne") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=1.9.9\n") << false;
+        QTest::newRow("la dernière ligne l'emporte") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=2.1.0\nWIN64=2.0.0\n") << false;
+        QTest::newRow("autre plateforme") << QByteArray() << QByteArray("200 OK") << QByteArray("LINUX=9.0.0\n") << false;
+        QTest::newRow("introuvable") << QByteArray() << QByteArray("404 Not Found") << QByteArray("WIN64=9.0.0\n") << false;
+        QTest::newRow("réponse vide") << QByteArray() << QByteArray("200 OK") << QByteArray() << false;
         QByteArray quelquesKo;
         for (int i = 0; i < 60; ++i)
             quelquesKo += "# une ligne de commentaire du serveur, sans rien d'autre #\r\n";
-        QTest::newRow("quelques Ko") << QByteArray("200 OK") << quelquesKo + "WIN64=2.1.0\r\n" << true;
+        // Interim answers are skipped: the answer is the one that follows them.
+        QTest::newRow("indications préalables (103)")
+            << QByteArray("HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n") << QByteArray("200 OK")
+            << QByteArray("WIN64=2.1.0\n") << true;
+        // A 204 has no body: whatever a server sends after it is no answer.
+        QTest::newRow("204 avec un corps") << QByteArray() << QByteArray("204 No Content") << QByteArray("WIN64=9.0.0\n")
+                                           << false;
+        QTest::newRow("quelques Ko") << QByteArray() << QByteArray("200 OK") << quelquesKo + "WIN64=2.1.0\r\n" << true;
     }
     void reponseDuServeur()
     {
+        QFETCH(QByteArray, interimaire);
         QFETCH(QByteArray, statut);
         QFETCH(QByteArray, corps);
         QFETCH(bool, avertit);
         ServeurVersion serveur;
+        serveur.Interimaire = interimaire;
         serveur.Statut = statut;
         serveur.Corps = corps;
         DefinirAdresseVersion(serveur.Adresse());
@@ -369,6 +531,100 @@ private slots:
         QVERIFY(Scenario::Dialogues().isEmpty());
         FormPrincipal->hide();
         DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+    }
+
+    // Where the environment names an HTTP proxy, the request goes to it as an
+    // absolute-form GET (a proxy refuses tunnels to port 80), unless no_proxy names
+    // the endpoint's host. The proxy answers with a newer version than the server.
+    void parUnMandataire_data()
+    {
+        QTest::addColumn<bool>("contourne");
+        QTest::newRow("GET au mandataire") << false;
+        QTest::newRow("hôte dans no_proxy") << true;
+    }
+    void parUnMandataire()
+    {
+        QFETCH(bool, contourne);
+        ServeurVersion serveur;
+        serveur.Corps = "WIN64=2.0.0\n";
+        Mandataire mandataire;
+        mandataire.Corps = "WIN64=3.0.0\n";
+        const EnvironnementMandataire environnement(mandataire.Adresse(), {}, contourne ? "127.0.0.1" : "");
+        DefinirAdresseVersion(serveur.Adresse());
+        VerifierNouvelleVersion();
+        QTRY_VERIFY(!VerificationVersionEnCours());
+        if (contourne) {
+            QVERIFY(mandataire.Requetes.isEmpty());
+            QCOMPARE(serveur.Requetes.size(), 1);
+            QVERIFY(Scenario::Dialogues().isEmpty());
+            return;
+        }
+        QCOMPARE(mandataire.Requetes.size(), 1);
+        const QByteArray requete = mandataire.Requetes.first();
+        QVERIFY2(requete.startsWith("GET " + serveur.Adresse().toUtf8() + "?OS=WIN64&VERSION=2.0.0 HTTP/1.1\r\n"),
+                 requete.constData());
+        QVERIFY2(requete.contains("\r\nUser-Agent: Ombrelis/2.0.0\r\n"), requete.constData());
+        QVERIFY(serveur.Requetes.isEmpty());
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte, kAvertissement);
+    }
+
+    // An encrypted endpoint behind an HTTPS proxy is reached through a tunnel to
+    // port 443, and its certificate is checked. The tunnel leads to a local TLS
+    // server whose certificate an authority made for the test signed.
+    void parUnTunnel_data()
+    {
+        QTest::addColumn<bool>("tunnel");
+        QTest::addColumn<bool>("autoriteConnue");
+        QTest::addColumn<QString>("chemin");
+        QTest::addColumn<bool>("avertit");
+        QTest::newRow("réponse par le tunnel") << true << true << "/version" << true;
+        QTest::newRow("tunnel refusé") << false << true << "/version" << false;
+        QTest::newRow("certificat d'une autorité inconnue") << true << false << "/version" << false;
+        // The plain server would announce a newer version: never asked.
+        QTest::newRow("redirection vers http") << true << true << "/ancien" << false;
+    }
+    void parUnTunnel()
+    {
+        QFETCH(bool, tunnel);
+        QFETCH(bool, autoriteConnue);
+        QFETCH(QString, chemin);
+        QFETCH(bool, avertit);
+        static const AutoriteEssai autorite;
+        QVERIFY2(autorite.Ok, qPrintable(autorite.Erreur));
+        ServeurVersion clair;
+        clair.Corps = "WIN64=3.0.0\n";
+        ServeurVersion chiffre(&autorite.Tls);
+        chiffre.Corps = "WIN64=3.0.0\n";
+        chiffre.Redirection = clair.Adresse().toUtf8();
+        Mandataire mandataire;
+        if (tunnel)
+            mandataire.Tunnel = chiffre.Port();
+        const EnvironnementMandataire environnement({}, mandataire.Adresse());
+        DefinirAutoritesVersion(autoriteConnue ? autorite.FichierAutorite() : QString());
+        DefinirAdresseVersion(QStringLiteral("https://127.0.0.1") + chemin);
+        VerifierNouvelleVersion();
+        QTRY_VERIFY_WITH_TIMEOUT(!VerificationVersionEnCours(), 20000);
+        DefinirAutoritesVersion(QString());
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+        QCOMPARE(mandataire.Requetes.size(), 1);
+        const QByteArray requete = mandataire.Requetes.first();
+        QVERIFY2(requete.startsWith("CONNECT 127.0.0.1:443 HTTP/1.1\r\n"), requete.constData());
+        QVERIFY2(requete.contains("\r\nHost: 127.0.0.1:443\r\n"), requete.constData());
+        QCOMPARE(chiffre.Requetes.size(), tunnel && autoriteConnue ? 1 : 0);
+        if (!chiffre.Requetes.isEmpty()) {
+            const QByteArray demande = chiffre.Requetes.first();
+            QVERIFY2(demande.startsWith("GET " + chemin.toUtf8() + "?OS=WIN64&VERSION=2.0.0 HTTP/1.1\r\n"),
+                     demande.constData());
+            QVERIFY(demande.contains("\r\nUser-Agent: Ombrelis/2.0.0\r\n"));
+        }
+        QVERIFY(clair.Requetes.isEmpty());
+        if (avertit) {
+            QCOMPARE(Scenario::Dialogues().size(), 1);
+            QCOMPARE(DernierDialogue().texte, kAvertissement);
+        } else {
+            QVERIFY(Scenario::Dialogues().isEmpty());
+        }
     }
 };
 
