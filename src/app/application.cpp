@@ -4,7 +4,6 @@
 
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <csignal>
 #include <signal.h>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)

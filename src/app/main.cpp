@@ -1,6 +1,5 @@
 #include "app/application.h"
 #include "app/fenetres.h"
-#include "app/unit_miseajour.h"
 #include "app/unit_principal.h"
 #include "common/images.h"
 #include "dialogs/omdialogs.h"
@@ -9,7 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    PreparerVerificationVersion();
     QApplication::setApplicationName(TitreApplication());
     Application app(argc, argv);
     QApplication::setWindowIcon(QIcon(ImageEnregistree(QStringLiteral("icone"))));

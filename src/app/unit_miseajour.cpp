@@ -101,8 +101,8 @@ constexpr int kRedirectionsMax = 10;
 
 bool ClientWebPret()
 {
-    // Once per run: at start-up, or else on the window's thread at the first
-    // check (libcurl's global set-up is thread-safe in the versions used).
+    // Once per run, on the window's thread at the first check: libcurl's global
+    // set-up is thread-safe in the versions the program is built with (7.84 on).
     static const bool pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return pret;
 }
@@ -378,8 +378,6 @@ private:
     bool m_fini = false;
 };
 } // namespace
-
-void PreparerVerificationVersion() { ClientWebPret(); }
 
 void InterrogerServeurVersion(const std::function<void(const QStringList&)>& fin, int delaiMs)
 {

@@ -21,9 +21,6 @@ void DefinirAdresseVersion(const QString& adresse);
 // system's (empty, the default), or those of a PEM file.
 void DefinirAutoritesVersion(const QString& fichierPem);
 
-// Sets up the web client of the check, at start-up before other threads run
-// (the first check does it otherwise).
-void PreparerVerificationVersion();
 // The newest version announced by the answer's lines ("" when none).
 QString VersionAnnoncee(const QStringList& lignes);
 // One GET of the endpoint, started at once and answered through the event loop:

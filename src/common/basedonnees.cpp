@@ -150,15 +150,13 @@ struct MotifLike {
                 // "%_" means "_%": the "_" is taken first, so that a "%" is always
                 // followed by a character to look for (or nothing). Otherwise every
                 // start the "%" tries would walk the whole run of "_" again.
-                const size_t k = elements.size();
-                if (k > 0 && elements[k - 1].genre == Un)
-                    ++elements[k - 1].c;
-                else if (k > 1 && elements[k - 1].genre == Tout && elements[k - 2].genre == Un)
-                    ++elements[k - 2].c;
-                else if (k > 0 && elements[k - 1].genre == Tout)
-                    elements.insert(elements.end() - 1, {Un, 1});
+                size_t ici = elements.size();
+                if (ici > 0 && elements[ici - 1].genre == Tout)
+                    --ici;
+                if (ici > 0 && elements[ici - 1].genre == Un)
+                    ++elements[ici - 1].c;
                 else
-                    elements.push_back({Un, 1});
+                    elements.insert(elements.begin() + qsizetype(ici), {Un, 1});
             } else {
                 elements.push_back({Caractere, c});
             }
@@ -230,8 +228,6 @@ private:
         if (e.c < 0x80) {
             const char c = char(e.c);
             const char autre = (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : char(minusculeAscii(e.c));
-            if (c == autre)
-                return reinterpret_cast<const unsigned char*>(strchrnul(reinterpret_cast<const char*>(s), c));
             const char arret[3] = {c, autre, 0};
             return s + std::strcspn(reinterpret_cast<const char*>(s), arret);
         }
