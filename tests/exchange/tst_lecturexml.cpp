@@ -1,4 +1,6 @@
 #include "exchange/lecturexml.h"
+#include "exchange/lecteurgeneral.h"
+#include "exchange/lecteursimple.h"
 
 #include <QBuffer>
 #include <QFile>

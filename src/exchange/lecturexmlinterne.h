@@ -1,0 +1,154 @@
+// What the two readers of an exchange file share: where a field's text goes, the
+// names met in a file, the rule that keeps the first field of a name, and the
+// refusal of a file beyond the bounds. For the readers only.
+#pragma once
+
+#include "exchange/lecturexml.h"
+
+#include "common/outils.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <stdexcept>
+#include <utility>
+
+namespace LectureXML {
+
+// The level of a record's fields (the root is 1): deeper elements only add their text.
+constexpr int kNiveauChamp = 3;
+
+[[noreturn]] inline void RefuserHorsLimites()
+{
+    throw std::runtime_error("Le fichier imbrique trop profondément ses éléments ou leur donne trop d'attributs.");
+}
+
+// Where the text of a field being read goes: nowhere (a record not wanted, an
+// attribute), the field's string, or its UTF-8 bytes for a field read as bytes.
+// Bytes are kept up to the bound the pass sets: a text beyond it keeps none, the
+// field is marked too long, and the rest of the text is read past without being held.
+class SortieTexte {
+public:
+    SortieTexte() = default;
+    SortieTexte(NoeudXML& champ, const ParcoursXML& parcours)
+    {
+        if (!parcours.cleOctets.isEmpty() && champ.cle == parcours.cleOctets) {
+            m_champ = &champ;
+            m_max = parcours.octetsMax;
+        } else {
+            m_texte = &champ.texte;
+        }
+    }
+    bool Active() const { return m_texte || m_champ; }
+
+    // Whole UTF-8 characters.
+    void Utf8(const char* debut, const char* fin) const
+    {
+        if (fin == debut)
+            return;
+        if (m_texte) {
+            if (m_texte->isEmpty())
+                *m_texte = QString::fromUtf8(debut, fin - debut);
+            else
+                m_texte->append(QString::fromUtf8(debut, fin - debut));
+        } else if (m_champ) {
+            Octets(debut, fin - debut);
+        }
+    }
+    void Ascii(char c) const
+    {
+        if (m_texte)
+            m_texte->append(QLatin1Char(c));
+        else if (m_champ)
+            Octets(&c, 1);
+    }
+    void Texte(QStringView t) const
+    {
+        if (m_texte) {
+            m_texte->append(t);
+        } else if (m_champ && !m_champ->tropLong) {
+            // UTF-8 takes at least a byte for each UTF-16 unit: a text already too
+            // long is not converted first.
+            if (t.size() > m_max - m_champ->octets.size()) {
+                Octets(nullptr, t.size());
+                return;
+            }
+            const QByteArray u = t.toUtf8();
+            Octets(u.constData(), u.size());
+        }
+    }
+
+private:
+    void Octets(const char* d, qsizetype n) const
+    {
+        if (m_champ->tropLong)
+            return;
+        if (n > m_max - m_champ->octets.size()) {
+            m_champ->tropLong = true;
+            m_champ->octets = QByteArray();
+            return;
+        }
+        m_champ->octets.append(d, n);
+    }
+
+    QString* m_texte = nullptr;
+    NoeudXML* m_champ = nullptr;
+    qsizetype m_max = 0;
+};
+
+// The names seen in a file are few: each is kept once with its folded form.
+class Noms {
+public:
+    const std::pair<QString, QString>& operator()(QStringView nom)
+    {
+        const QString texte = nom.toString();
+        auto it = m_noms.find(texte);
+        if (it == m_noms.end())
+            it = m_noms.insert(texte, {texte, MajusculesAscii(texte)});
+        return it.value();
+    }
+
+    // The same from the UTF-8 bytes of a name. A file names few elements, in the same
+    // order record after record: the names met first are looked up where the last
+    // one was found, without building a string.
+    const std::pair<QString, QString>& operator()(QByteArrayView nom)
+    {
+        const qsizetype n = m_recents.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype j = (m_suivant + k) % n;
+            if (m_recents.at(j).first == nom) {
+                m_suivant = j + 1;
+                return m_recents.at(j).second;
+            }
+        }
+        const auto& paire = (*this)(QStringView(QString::fromUtf8(nom)));
+        if (n < kRecents) {
+            m_recents.append({nom.toByteArray(), paire});
+            m_suivant = 0;
+        }
+        return paire;
+    }
+
+private:
+    static constexpr qsizetype kRecents = 64;
+    QHash<QString, std::pair<QString, QString>> m_noms;
+    QList<std::pair<QByteArray, std::pair<QString, QString>>> m_recents;
+    qsizetype m_suivant = 0;
+};
+
+// Adds `champ` to the fields of `record` unless a field of the same name (letters
+// A-Z folded) is there already: the reading rules look at the first field of a
+// name only, so the others are passed over, their text with them. False when passed over.
+inline bool AjouterChamp(NoeudXML& record, NoeudXML&& champ)
+{
+    for (const NoeudXML& e : record.enfants) {
+        if (e.cle == champ.cle)
+            return false;
+    }
+    record.enfants.append(std::move(champ));
+    return true;
+}
+
+} // namespace LectureXML
