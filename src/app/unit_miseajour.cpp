@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <curl/curl.h>
+#include <utility>
 
 namespace {
 // The base address as the program keeps it (scrambled, key below).
@@ -112,6 +113,25 @@ bool EstRedirection(long statut)
     return statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308;
 }
 
+// The value of a Content-Length header: a decimal number within the bound of an
+// answer. One that cannot be read is refused like one too large (libcurl drops a
+// length past 64 bits without a word, and the answer would then read as one that
+// ends with the connection).
+bool LongueurAdmise(const QByteArray& valeur)
+{
+    if (valeur.isEmpty())
+        return false;
+    qint64 n = 0;
+    for (const char c : valeur) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+        if (n > kTailleReponseMax)
+            return false;
+    }
+    return true;
+}
+
 // One GET through libcurl's multi interface, driven by the window's event loop:
 // libcurl names the sockets it waits on and the delay it needs, and each socket
 // gets a notifier and the delay a timer of this thread. Nothing here blocks: the
@@ -148,6 +168,7 @@ public:
         }
         m_url = url;
         m_enTetes = 0;
+        m_longueurAdmise = true;
         m_corps.clear();
         m_lieu.clear();
         m_suivante.clear();
@@ -192,8 +213,9 @@ private:
         curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         curl_easy_setopt(e, CURLOPT_USERAGENT, (QByteArray("Ombrelis/") + kVersionProgramme).constData());
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(m_delaiMs));
-        // A proxy's answer to a tunnel request is no part of the endpoint's answer.
-        curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        // The headers of a proxy's answer to a tunnel request come to SurEnTete
+        // too, which keeps them apart from the endpoint's answer.
+        curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 0L);
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &RequeteVersion::SurEnTete);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &RequeteVersion::SurCorps);
@@ -232,8 +254,9 @@ private:
         return 0;
     }
 
-    // Each header line of each answer, the blank line that ends them included.
-    // (libcurl hands over whole lines only: one endless line is refused by
+    // Each header line of each answer, the blank line that ends them included, a
+    // proxy's answer to a tunnel request included: the bound holds for all of
+    // them. (libcurl hands over whole lines only: one endless line is refused by
     // libcurl itself, past its own bound of 100 KB.)
     static size_t SurEnTete(char* donnees, size_t taille, size_t nombre, void* moi)
     {
@@ -242,14 +265,32 @@ private:
         r->m_enTetes += qint64(n);
         if (r->m_enTetes > kTailleEnTeteMax)
             return 0;
+        // The proxy's answer to a tunnel request comes before the request itself
+        // is sent, and is no part of the endpoint's answer.
+        curl_off_t envoi = 0;
+        curl_easy_getinfo(r->m_facile, CURLINFO_PRETRANSFER_TIME_T, &envoi);
+        if (envoi == 0) {
+            // A refused tunnel ends the request once libcurl has read its status.
+            // Nothing follows a refusal here (the only credentials a proxy gets,
+            // those its address may carry, go with the first request), and
+            // libcurl would read the refusal's body one byte at a time, within one
+            // call that no timer of this thread can cut, for as long as it comes.
+            long tunnel = 0;
+            curl_easy_getinfo(r->m_facile, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+            return tunnel == 0 || (tunnel >= 200 && tunnel < 300) ? n : 0;
+        }
         const QByteArray ligne = QByteArray(donnees, qsizetype(n)).trimmed();
         if (!ligne.isEmpty()) {
+            const QByteArray nom = ligne.left(ligne.indexOf(':') + 1).toLower();
             // libcurl names the address it would go to only once the whole answer
             // has been read: the redirection's header is kept here instead.
-            if (ligne.left(9).toLower() == "location:")
-                r->m_lieu = ligne.mid(9).trimmed();
+            if (nom == "location:")
+                r->m_lieu = ligne.mid(nom.size()).trimmed();
+            else if (nom == "content-length:")
+                r->m_longueurAdmise = r->m_longueurAdmise && LongueurAdmise(ligne.mid(nom.size()).trimmed());
             return n;
         }
+        const bool longueurAdmise = std::exchange(r->m_longueurAdmise, true);
         long statut = 0;
         curl_easy_getinfo(r->m_facile, CURLINFO_RESPONSE_CODE, &statut);
         if (statut >= 100 && statut < 200) {
@@ -262,12 +303,11 @@ private:
             return 0;
         }
         // Only a success with a body is an answer: no other status, no 204 (whose
-        // body, if a server sends one, is none), no body announced past the bound.
-        // libcurl's own bound on an announced length is not used: it refuses a
-        // redirection that carries a page, before its address has been seen.
-        curl_off_t longueur = -1;
-        curl_easy_getinfo(r->m_facile, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &longueur);
-        if (statut < 200 || statut >= 300 || statut == 204 || longueur > kTailleReponseMax)
+        // body, if a server sends one, is none), no length announced past the
+        // bound or that cannot be read. libcurl's own bound on an announced length
+        // is not used: it refuses a redirection that carries a page, before its
+        // address has been seen.
+        if (statut < 200 || statut >= 300 || statut == 204 || !longueurAdmise)
             return 0;
         return n;
     }
@@ -371,6 +411,7 @@ private:
     QTimer m_minuterie;
     QTimer m_silence;
     qint64 m_enTetes = 0;
+    bool m_longueurAdmise = true;   // of the answer whose headers are being read
     QByteArray m_corps;
     QByteArray m_lieu;
     QUrl m_suivante;

@@ -4,6 +4,7 @@
 #include "app/unit_principal.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +23,64 @@
 using namespace Soutien;
 
 namespace {
+// A hand-written answer on one connection: once opened, `Tete` and then `Suite`
+// bytes of `Motif` repeated, written as fast as the client takes them (never
+// more than a block ahead of it); then the connection is closed. It stops by
+// itself too: the connection is dropped `DureeMaxMs` after it was taken over.
+struct Debit {
+    QByteArray Tete;
+    QByteArray Motif;
+    qint64 Suite = 0;
+    int DureeMaxMs = 30000;
+    qint64 Envoyes = 0;     // bytes handed to the network
+    bool Termine = false;   // the connection has ended, by either side
+
+    // Takes over the connection; nothing of the answer is written before Ouvrir().
+    void Prendre(QTcpSocket* s)
+    {
+        m_flux = s;
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, [this](qint64 n) {
+            Envoyes += n;
+            Debiter();
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this] { Termine = true; });
+        QObject::connect(s, &QTcpSocket::errorOccurred, s, [this] { Termine = true; });
+        QTimer::singleShot(DureeMaxMs, s, [s] { s->abort(); });
+        Debiter();
+    }
+    void Ouvrir()
+    {
+        m_ouvert = true;
+        Debiter();
+    }
+
+private:
+    void Debiter()
+    {
+        constexpr qint64 kMorceau = 64 * 1024;
+        if (!m_flux || Termine || !m_ouvert)
+            return;
+        if (!Tete.isEmpty()) {
+            m_flux->write(Tete);
+            Tete.clear();
+        }
+        while (Restant() > 0 && m_flux->bytesToWrite() < kMorceau) {
+            QByteArray morceau;
+            while (morceau.size() < kMorceau)
+                morceau += Motif;
+            morceau.truncate(std::min<qint64>(kMorceau, Restant()));
+            m_ecrits += morceau.size();
+            m_flux->write(morceau);
+        }
+        if (Restant() == 0 && m_flux->bytesToWrite() == 0)
+            m_flux->disconnectFromHost();
+    }
+    qint64 Restant() const { return Suite - m_ecrits; }
+    QPointer<QTcpSocket> m_flux;
+    bool m_ouvert = false;
+    qint64 m_ecrits = 0;
+};
+
 // A small HTTP server on 127.0.0.1 (over TLS when given a configuration) that
 // answers every request with the status and body it is given, and keeps what it
 // was asked.
@@ -48,17 +108,10 @@ public:
                     Requetes << requete;
                     if (Muet)
                         return;
-                    if (!Brut.isEmpty()) {
-                        m_flux = s;
-                        QObject::connect(s, &QTcpSocket::bytesWritten, this, [this](qint64 n) {
-                            Envoyes += n;
-                            Debiter();
-                        });
-                        QObject::connect(s, &QTcpSocket::disconnected, this, [this] { Termine = true; });
-                        QObject::connect(s, &QTcpSocket::errorOccurred, this, [this] { Termine = true; });
+                    if (!Flux.Tete.isEmpty()) {
                         // The status line at once, the rest once the answer is opened.
                         s->write("HTTP/1.1 200 OK\r\n");
-                        Debiter();
+                        Flux.Prendre(s);
                         return;
                     }
                     const QByteArray chemin = requete.split(' ').value(1);
@@ -68,7 +121,8 @@ public:
                             + "\r\nContent-Length: " + QByteArray::number(CorpsRedirection.size()) + "\r\n\r\n" + CorpsRedirection;
                     else
                         reponse = Interimaire + "HTTP/1.1 " + Statut + "\r\nContent-Type: text/plain\r\nContent-Length: "
-                            + QByteArray::number(Corps.size()) + "\r\nConnection: close\r\n\r\n" + Corps;
+                            + (Longueur.isEmpty() ? QByteArray::number(Corps.size()) : Longueur)
+                            + "\r\nConnection: close\r\n\r\n" + Corps;
                     s->write(reponse);
                     s->flush();
                     s->disconnectFromHost();
@@ -84,24 +138,14 @@ public:
     QByteArray Statut = "200 OK";
     QByteArray Interimaire;   // interim answers sent before the answer
     QByteArray Corps;
+    QByteArray Longueur;      // the length announced, when not the body's own
     QByteArray Redirection;
     QByteArray CorpsRedirection;
     bool Muet = false;
     QList<QByteArray> Requetes;
-    // A hand-written answer: its status line (200) is sent at once; once the answer
-    // is opened, `Brut` (the headers and the start of the body) and then `Suite`
-    // more bytes of `Motif` repeated, written as fast as the client takes them;
-    // then the server closes.
-    QByteArray Brut;
-    QByteArray Motif;
-    qint64 Suite = 0;
-    qint64 Envoyes = 0;     // bytes of the hand-written answer handed to the network
-    bool Termine = false;   // its connection has ended, by either side
-    void Ouvrir()
-    {
-        m_ouvert = true;
-        Debiter();
-    }
+    // A hand-written answer instead, when it has a head: the status line (200) at
+    // once, then the answer (headers and start of the body, then more) once opened.
+    Debit Flux;
     // Closes every connection without an answer.
     void Lacher()
     {
@@ -111,30 +155,6 @@ public:
     }
 
 private:
-    void Debiter()
-    {
-        constexpr qint64 kMorceau = 64 * 1024;
-        if (!m_flux || Termine || !m_ouvert)
-            return;
-        if (!Brut.isEmpty()) {
-            m_flux->write(Brut);
-            Brut.clear();
-        }
-        while (m_restant() > 0 && m_flux->bytesToWrite() < kMorceau) {
-            QByteArray morceau;
-            while (morceau.size() < kMorceau)
-                morceau += Motif;
-            morceau.truncate(std::min<qint64>(kMorceau, m_restant()));
-            m_ecrits += morceau.size();
-            m_flux->write(morceau);
-        }
-        if (m_restant() == 0 && m_flux->bytesToWrite() == 0)
-            m_flux->disconnectFromHost();
-    }
-    qint64 m_restant() const { return Suite - m_ecrits; }
-    QPointer<QTcpSocket> m_flux;
-    bool m_ouvert = false;
-    qint64 m_ecrits = 0;
     QTcpServer* m_serveur = nullptr;
     QList<QPointer<QTcpSocket>> m_connexions;
     QByteArray m_tampon;
@@ -143,7 +163,8 @@ private:
 // A forward proxy on 127.0.0.1, as a company network has: it answers an
 // absolute-form GET itself with `Corps`, opens a tunnel to port 443 towards the
 // local port `Tunnel` when it has one, and refuses every other tunnel with 403, as
-// common proxies refuse tunnels to port 80. It keeps the requests it was sent.
+// common proxies refuse tunnels to port 80; or it answers every tunnel request
+// with the hand-written `ReponseTunnel`. It keeps the requests it was sent.
 class Mandataire : public QObject {
 public:
     Mandataire()
@@ -157,7 +178,14 @@ public:
     QByteArray Adresse() const { return "http://127.0.0.1:" + QByteArray::number(m_serveur.serverPort()); }
     QByteArray Corps;
     quint16 Tunnel = 0;
+    Debit ReponseTunnel;
     QList<QByteArray> Requetes;
+    // Stops serving: no connection is left.
+    void Fermer()
+    {
+        m_serveur.close();
+        qDeleteAll(m_serveur.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly));
+    }
 
 private:
     void Servir(QTcpSocket* s)
@@ -174,6 +202,9 @@ private:
                 s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
                          + QByteArray::number(Corps.size()) + "\r\nConnection: close\r\n\r\n" + Corps);
                 s->disconnectFromHost();
+            } else if (tampon->startsWith("CONNECT ") && !ReponseTunnel.Tete.isEmpty()) {
+                ReponseTunnel.Prendre(s);
+                ReponseTunnel.Ouvrir();
             } else if (tampon->startsWith("CONNECT ") && tampon->split(' ').value(1).endsWith(":443") && Tunnel) {
                 Relayer(s);
             } else {
@@ -194,8 +225,77 @@ private:
         QObject::connect(client, &QTcpSocket::disconnected, cible, [cible] { cible->disconnectFromHost(); });
         cible->connectToHost(QHostAddress::LocalHost, Tunnel);
     }
-    QTcpServer m_serveur;
+    QTcpServer m_serveur{this};
 };
+
+// A proxy is another program: it goes on sending while the window's thread is
+// busy. This one runs on a thread of its own, from construction to Arreter().
+class FilMandataire {
+public:
+    explicit FilMandataire(Mandataire& mandataire) : m_mandataire(mandataire)
+    {
+        m_mandataire.moveToThread(&m_fil);
+        m_fil.start();
+    }
+    ~FilMandataire() { Arreter(); }
+    // Back on the test's thread, closed: its fields can be read.
+    void Arreter()
+    {
+        if (!m_fil.isRunning())
+            return;
+        QThread* principal = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            &m_mandataire,
+            [this, principal] {
+                m_mandataire.Fermer();
+                m_mandataire.moveToThread(principal);
+            },
+            Qt::BlockingQueuedConnection);
+        m_fil.quit();
+        m_fil.wait();
+    }
+
+private:
+    Mandataire& m_mandataire;
+    QThread m_fil;
+};
+
+// The longest stretch, from construction on, during which the event loop did
+// not serve a timer of a couple of milliseconds: how long the window's thread
+// was held at once.
+class Pouls {
+public:
+    Pouls()
+    {
+        m_horloge.setTimerType(Qt::PreciseTimer);
+        m_horloge.setInterval(2);
+        QObject::connect(&m_horloge, &QTimer::timeout, [this] { m_plusLongue = std::max(m_plusLongue, m_chrono.restart()); });
+        m_chrono.start();
+        m_horloge.start();
+    }
+    qint64 PlusLongueAttente() const { return m_plusLongue; }
+
+private:
+    QTimer m_horloge;
+    QElapsedTimer m_chrono;
+    qint64 m_plusLongue = 0;
+};
+
+// Runs the event loop until the check has ended or `delaiMs` has passed, without
+// the pauses between rounds that QTest's waits make.
+bool AttendreFinVerification(int delaiMs)
+{
+    QEventLoop boucle;
+    QTimer veille;
+    QObject::connect(&veille, &QTimer::timeout, &boucle, [&boucle] {
+        if (!VerificationVersionEnCours())
+            boucle.quit();
+    });
+    veille.start(1);
+    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
+    boucle.exec();
+    return !VerificationVersionEnCours();
+}
 
 // Names the proxies of the test's environment, and forgets them at the end of its scope.
 class EnvironnementMandataire {
@@ -248,8 +348,17 @@ public:
         Tls.setLocalCertificate(QSslCertificate(&certificat));
         Tls.setPrivateKey(QSslKey(&cleServeur, QSsl::Ec));
         Ok = Ok && !Tls.localCertificate().isNull() && !Tls.privateKey().isNull();
+        QByteArray systeme;
+        for (const QSslCertificate& c : QSslConfiguration::systemCaCertificates())
+            systeme += c.toPem();
+        AutoritesDuSysteme = !systeme.isEmpty();
+        Ok = Ok && Ecrire("systeme-et-ac.pem", systeme + LireOctets(FichierAutorite()));
     }
     QString FichierAutorite() const { return Chemin("ac.pem"); }
+    // The system's authorities and this one, in one file: as many as a real
+    // trust store holds.
+    QString FichierAutoritesEtSysteme() const { return Chemin("systeme-et-ac.pem"); }
+    bool AutoritesDuSysteme = false;   // the system has some
     bool Ok = false;
     QString Erreur;
     QSslConfiguration Tls;
@@ -330,36 +439,43 @@ private slots:
         QTest::addColumn<QByteArray>("interimaire");
         QTest::addColumn<QByteArray>("statut");
         QTest::addColumn<QByteArray>("corps");
+        QTest::addColumn<QByteArray>("longueur");   // announced, when not the body's own
         QTest::addColumn<bool>("avertit");
-        QTest::newRow("plus récente, blancs et minuscules") << QByteArray() << QByteArray("200 OK") << QByteArray("bonjour\r\n  win64=2.1.0  \r\n") << true;
-        QTest::newRow("même version") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=2.0.0\n") << false;
-        QTest::newRow("plus ancienne") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=1.9.9\n") << false;
-        QTest::newRow("la dernière ligne l'emporte") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=2.1.0\nWIN64=2.0.0\n") << false;
-        QTest::newRow("autre plateforme") << QByteArray() << QByteArray("200 OK") << QByteArray("LINUX=9.0.0\n") << false;
-        QTest::newRow("introuvable") << QByteArray() << QByteArray("404 Not Found") << QByteArray("WIN64=9.0.0\n") << false;
-        QTest::newRow("réponse vide") << QByteArray() << QByteArray("200 OK") << QByteArray() << false;
+        QTest::newRow("plus récente, blancs et minuscules") << QByteArray() << QByteArray("200 OK") << QByteArray("bonjour\r\n  win64=2.1.0  \r\n") << QByteArray() << true;
+        QTest::newRow("même version") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=2.0.0\n") << QByteArray() << false;
+        QTest::newRow("plus ancienne") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=1.9.9\n") << QByteArray() << false;
+        QTest::newRow("la dernière ligne l'emporte") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=2.1.0\nWIN64=2.0.0\n") << QByteArray() << false;
+        QTest::newRow("autre plateforme") << QByteArray() << QByteArray("200 OK") << QByteArray("LINUX=9.0.0\n") << QByteArray() << false;
+        QTest::newRow("introuvable") << QByteArray() << QByteArray("404 Not Found") << QByteArray("WIN64=9.0.0\n") << QByteArray() << false;
+        QTest::newRow("réponse vide") << QByteArray() << QByteArray("200 OK") << QByteArray() << QByteArray() << false;
         QByteArray quelquesKo;
         for (int i = 0; i < 60; ++i)
             quelquesKo += "# une ligne de commentaire du serveur, sans rien d'autre #\r\n";
         // Interim answers are skipped: the answer is the one that follows them.
         QTest::newRow("indications préalables (103)")
             << QByteArray("HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n") << QByteArray("200 OK")
-            << QByteArray("WIN64=2.1.0\n") << true;
+            << QByteArray("WIN64=2.1.0\n") << QByteArray() << true;
         // A 204 has no body: whatever a server sends after it is no answer.
         QTest::newRow("204 avec un corps") << QByteArray() << QByteArray("204 No Content") << QByteArray("WIN64=9.0.0\n")
-                                           << false;
-        QTest::newRow("quelques Ko") << QByteArray() << QByteArray("200 OK") << quelquesKo + "WIN64=2.1.0\r\n" << true;
+                                           << QByteArray() << false;
+        QTest::newRow("quelques Ko") << QByteArray() << QByteArray("200 OK") << quelquesKo + "WIN64=2.1.0\r\n" << QByteArray() << true;
+        // A length that cannot be read (past 64 bits) makes the answer no answer,
+        // even though the connection's end would tell where the body ends.
+        QTest::newRow("longueur hors de 64 bits") << QByteArray() << QByteArray("200 OK") << QByteArray("WIN64=9.0.0\n")
+                                                  << QByteArray("100000000000000000000000") << false;
     }
     void reponseDuServeur()
     {
         QFETCH(QByteArray, interimaire);
         QFETCH(QByteArray, statut);
         QFETCH(QByteArray, corps);
+        QFETCH(QByteArray, longueur);
         QFETCH(bool, avertit);
         ServeurVersion serveur;
         serveur.Interimaire = interimaire;
         serveur.Statut = statut;
         serveur.Corps = corps;
+        serveur.Longueur = longueur;
         DefinirAdresseVersion(serveur.Adresse());
         VerifierNouvelleVersion();
         QTRY_VERIFY(!VerificationVersionEnCours());
@@ -408,9 +524,9 @@ private slots:
         QFETCH(QByteArray, motif);
         constexpr qint64 kSuite = 64 * 1024 * 1024;
         ServeurVersion serveur;
-        serveur.Brut = brut;
-        serveur.Motif = motif;
-        serveur.Suite = kSuite;
+        serveur.Flux.Tete = brut;
+        serveur.Flux.Motif = motif;
+        serveur.Flux.Suite = kSuite;
         DefinirAdresseVersion(serveur.Adresse());
         // The rest of the answer is sent only once the check has been seen to let
         // the event loop run for a few rounds.
@@ -419,16 +535,16 @@ private slots:
         horloge.setInterval(2);
         QObject::connect(&horloge, &QTimer::timeout, [&] {
             if (VerificationVersionEnCours() && ++tops == 3)
-                serveur.Ouvrir();
+                serveur.Flux.Ouvrir();
         });
         horloge.start();
         VerifierNouvelleVersion();
         QTRY_VERIFY_WITH_TIMEOUT(!VerificationVersionEnCours(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(serveur.Termine, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(serveur.Flux.Termine, 30000);
         QVERIFY(tops >= 3);
         QCOMPARE(serveur.Requetes.size(), 1);
         QVERIFY(Scenario::Dialogues().isEmpty());
-        QVERIFY2(serveur.Envoyes < kSuite / 8, qPrintable(QString::number(serveur.Envoyes)));
+        QVERIFY2(serveur.Flux.Envoyes < kSuite / 8, qPrintable(QString::number(serveur.Flux.Envoyes)));
         DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
     }
 
@@ -575,23 +691,30 @@ private slots:
     void parUnTunnel_data()
     {
         QTest::addColumn<bool>("tunnel");
-        QTest::addColumn<bool>("autoriteConnue");
+        QTest::addColumn<bool>("autoriteConnue");      // the test's authority is trusted
+        QTest::addColumn<bool>("autoritesSysteme");    // and so are the system's
         QTest::addColumn<QString>("chemin");
         QTest::addColumn<bool>("avertit");
-        QTest::newRow("réponse par le tunnel") << true << true << "/version" << true;
-        QTest::newRow("tunnel refusé") << false << true << "/version" << false;
-        QTest::newRow("certificat d'une autorité inconnue") << true << false << "/version" << false;
+        QTest::newRow("réponse par le tunnel") << true << true << false << "/version" << true;
+        // Reading a trust store that large takes a while, within the turn that
+        // opens the tunnel: the answer still comes.
+        QTest::newRow("parmi les autorités du système") << true << true << true << "/version" << true;
+        QTest::newRow("tunnel refusé") << false << true << false << "/version" << false;
+        QTest::newRow("certificat d'une autorité inconnue") << true << false << true << "/version" << false;
         // The plain server would announce a newer version: never asked.
-        QTest::newRow("redirection vers http") << true << true << "/ancien" << false;
+        QTest::newRow("redirection vers http") << true << true << false << "/ancien" << false;
     }
     void parUnTunnel()
     {
         QFETCH(bool, tunnel);
         QFETCH(bool, autoriteConnue);
+        QFETCH(bool, autoritesSysteme);
         QFETCH(QString, chemin);
         QFETCH(bool, avertit);
         static const AutoriteEssai autorite;
         QVERIFY2(autorite.Ok, qPrintable(autorite.Erreur));
+        if (autoriteConnue && autoritesSysteme && !autorite.AutoritesDuSysteme)
+            QSKIP("no certificate authority on this system");
         ServeurVersion clair;
         clair.Corps = "WIN64=3.0.0\n";
         ServeurVersion chiffre(&autorite.Tls);
@@ -601,7 +724,10 @@ private slots:
         if (tunnel)
             mandataire.Tunnel = chiffre.Port();
         const EnvironnementMandataire environnement({}, mandataire.Adresse());
-        DefinirAutoritesVersion(autoriteConnue ? autorite.FichierAutorite() : QString());
+        // The system's authorities alone are libcurl's default.
+        DefinirAutoritesVersion(!autoriteConnue ? QString()
+                                : autoritesSysteme ? autorite.FichierAutoritesEtSysteme()
+                                                   : autorite.FichierAutorite());
         DefinirAdresseVersion(QStringLiteral("https://127.0.0.1") + chemin);
         VerifierNouvelleVersion();
         QTRY_VERIFY_WITH_TIMEOUT(!VerificationVersionEnCours(), 20000);
@@ -625,6 +751,62 @@ private slots:
         } else {
             QVERIFY(Scenario::Dialogues().isEmpty());
         }
+    }
+
+    // A proxy that answers the tunnel request without end (a refusal with a long
+    // body, or with a body in chunks that never ends, endless header lines),
+    // sending as fast as the client reads: the check ends soon and silently, and
+    // the window's thread is never held long at once meanwhile.
+    void tunnelSansFin_data()
+    {
+        QTest::addColumn<QByteArray>("tete");
+        QTest::addColumn<QByteArray>("motif");
+        QTest::addColumn<qint64>("suite");
+        const QByteArray refus = "HTTP/1.1 407 Proxy Authentication Required\r\n";
+        const QByteArray authentification = "Proxy-Authenticate: Basic realm=\"essai\"\r\n";
+        constexpr qint64 kVingtMo = 20 * 1024 * 1024;
+        QTest::newRow("refus, corps de 20 Mo")
+            << refus + authentification + "Content-Length: " + QByteArray::number(kVingtMo) + "\r\n\r\n"
+            << QByteArray("0123456789abcdef") << kVingtMo;
+        // Sent until the proxy's own time runs out.
+        QTest::newRow("refus, corps en morceaux sans fin")
+            << refus + authentification + "Transfer-Encoding: chunked\r\n\r\n" << QByteArray("10\r\n0123456789abcdef\r\n")
+            << (qint64(1) << 40);
+        const QByteArray ligne = "X-Bourrage: a\r\n";
+        constexpr qint64 kDeuxMillions = 2'000'000;
+        QTest::newRow("refus, deux millions de lignes d'en-tête") << refus << ligne << kDeuxMillions * ligne.size();
+        QTest::newRow("tunnel ouvert, deux millions de lignes d'en-tête")
+            << QByteArray("HTTP/1.1 200 Connection established\r\n") << ligne << kDeuxMillions * ligne.size();
+    }
+    void tunnelSansFin()
+    {
+        QFETCH(QByteArray, tete);
+        QFETCH(QByteArray, motif);
+        QFETCH(qint64, suite);
+        Mandataire mandataire;
+        mandataire.ReponseTunnel.Tete = tete;
+        mandataire.ReponseTunnel.Motif = motif;
+        mandataire.ReponseTunnel.Suite = suite;
+        mandataire.ReponseTunnel.DureeMaxMs = 10000;
+        const EnvironnementMandataire environnement({}, mandataire.Adresse());
+        DefinirAdresseVersion(QStringLiteral("https://127.0.0.1/version"));
+        FilMandataire fil(mandataire);
+        QElapsedTimer chrono;
+        chrono.start();
+        const Pouls pouls;
+        VerifierNouvelleVersion();
+        QVERIFY(AttendreFinVerification(30000));
+        const qint64 duree = chrono.elapsed();
+        fil.Arreter();
+        DefinirAdresseVersion(QStringLiteral("http://127.0.0.1:1/version"));
+        QCOMPARE(mandataire.Requetes.size(), 1);
+        QVERIFY2(mandataire.Requetes.first().startsWith("CONNECT 127.0.0.1:443 HTTP/1.1\r\n"),
+                 mandataire.Requetes.first().constData());
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        qInfo("ended after %lld ms, the event loop held %lld ms at most, %lld bytes sent", duree,
+              pouls.PlusLongueAttente(), mandataire.ReponseTunnel.Envoyes);
+        QVERIFY2(pouls.PlusLongueAttente() < 100, qPrintable(QString::number(pouls.PlusLongueAttente())));
+        QVERIFY2(duree < 3000, qPrintable(QString::number(duree)));
     }
 };
 
