@@ -10,7 +10,9 @@ class QWidget;
 // The user can no longer type beyond `longueur` characters, and a paste is cut to
 // what fits; text set by code is kept whole. A text set longer can be shortened by
 // hand, but what the user brings in never takes it past `longueur`: a paste over
-// all of it is cut to the limit.
+// all of it is cut to the limit. A paste that is cut (by key, menu, middle button
+// or drop) stays one step of the box's undo history, as any paste: undo gives
+// back the text from before it, whole, and redo the cut paste.
 void LimiterSaisie(QLineEdit* boite, int longueur);
 
 // Empties the undo history of every box and memo of `fenetre`, so that Ctrl+Z

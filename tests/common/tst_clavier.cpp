@@ -12,6 +12,7 @@
 #include "common/fenetreedition.h"
 #include "common/grille.h"
 #include "common/listeavecediteur.h"
+#include "common/saisie.h"
 #include "dialogs/omdialogs.h"
 #include "inventory/unit_editionmateriel.h"
 #include "inventory/unit_editionmedia.h"
@@ -38,7 +39,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -130,6 +134,9 @@ const EditeurLimite kEditeurs[] = {
      [] { return static_cast<QDialog*>(Editionmoteurderecherche); }, "moteurs", "nom", "Edit1", 50,
      "UPDATE moteurs SET nom=:texte WHERE id=1"},
 };
+
+// The limit of a bare box limited as the editors' boxes are.
+constexpr int kLimiteBoite = 20;
 
 // `n` characters, each telling its position, so that a cut shows where it fell.
 QString texteDe(int n)
@@ -575,6 +582,157 @@ private slots:
         QCOMPARE(apres, attendu);
         QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT %1 FROM %2 WHERE id=1").arg(e.colonne, e.table)).toString(),
                  attendu);
+    }
+
+    // A paste cut to the limit is one edit like any other: Ctrl+Z gives back the
+    // text from before it, whole even when it was longer than the limit (also
+    // after an earlier edit), redo brings the cut paste back, and "Valider" stores
+    // what the box shows.
+    void annulerUnCollageCoupe_data()
+    {
+        QTest::addColumn<int>("editeur");
+        QTest::addColumn<bool>("longStocke");
+        QTest::addColumn<int>("geste");
+        const char* const gestes[] = {"Ctrl+Y", "Ctrl+Maj+Z", "début effacé puis Ctrl+Y"};
+        for (int i = 0; i < int(std::size(kEditeurs)); ++i)
+            for (bool longStocke : {false, true})
+                for (int g = 0; g < int(std::size(gestes)); ++g)
+                    QTest::addRow("%s, %s, %s", kEditeurs[i].table, longStocke ? "stocké trop long" : "stocké court",
+                                  gestes[g])
+                        << i << longStocke << g;
+    }
+    void annulerUnCollageCoupe()
+    {
+        QFETCH(int, editeur);
+        QFETCH(bool, longStocke);
+        QFETCH(int, geste);
+        const EditeurLimite& e = kEditeurs[editeur];
+        const QString stocke = texteDe(longStocke ? e.limite + 30 : 10);
+        const QString colle = texteDe(e.limite + 70).toUpper();
+        const QString avantCollage = geste == 2 ? stocke.mid(5) : stocke;
+        {
+            RequeteSql& q = *BaseCollection->SQLQuery1;
+            q.Close();
+            q.SetSQL(QString::fromUtf8(e.enregistrement));
+            q.ParamTexte(QStringLiteral(":texte"), stocke);
+            q.ExecSQL();
+            BaseCollection->SQLTransaction1->Commit();
+            q.Close();
+        }
+        ListeAvecEditeur* liste = e.liste();
+        QDialog* d = e.editeur();
+        QString charge, colleMontre, annule, refait, annuleEncore;
+        DansListe(QString::fromUtf8(e.item), liste, [&] {
+            const QStringList ids = Colonne(liste->StringGrid1, 0);
+            liste->StringGrid1->SetRow(int(ids.indexOf(QStringLiteral("1"))) + 1);
+            DansDialogue(d, [&] {
+                auto* boite = Trouver<QLineEdit>(d, QString::fromUtf8(e.boite));
+                enFocus(boite);
+                // Nothing to undo yet: the loaded text stays whole.
+                QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+                charge = boite->text();
+                if (geste == 2) {
+                    boite->setSelection(0, 5);
+                    QTest::keyClick(boite, Qt::Key_Delete);
+                }
+                QTest::keyClick(boite, Qt::Key_A, Qt::ControlModifier);
+                QApplication::clipboard()->setText(colle);
+                QTest::keyClick(boite, Qt::Key_V, Qt::ControlModifier);
+                colleMontre = boite->text();
+                QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+                annule = boite->text();
+                if (geste == 1)
+                    QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                else
+                    QTest::keyClick(boite, Qt::Key_Y, Qt::ControlModifier);
+                refait = boite->text();
+                QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+                annuleEncore = boite->text();
+                Trouver<QPushButton>(d, QStringLiteral("Button1"))->click();
+            }, [liste] { liste->BitBtn3->click(); });
+        }, Fermeture::Fermer, {d});
+        QCOMPARE(charge, stocke);
+        QCOMPARE(colleMontre, colle.left(e.limite));
+        QCOMPARE(annule, avantCollage);
+        QCOMPARE(refait, colle.left(e.limite));
+        QCOMPARE(annuleEncore, avantCollage);
+        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT %1 FROM %2 WHERE id=1").arg(e.colonne, e.table)).toString(),
+                 avantCollage);
+    }
+
+    // The other ways of pasting into a limited box, and a paste with no selection
+    // after typing, give the same single undo step when the paste is cut.
+    void collageCoupeUnSeulPas_data()
+    {
+        QTest::addColumn<int>("geste");
+        QTest::addColumn<QString>("charge");
+        const QString court = texteDe(10), long_ = texteDe(kLimiteBoite + 30);
+        QTest::newRow("Maj+Inser sur tout, court") << 0 << court;
+        QTest::newRow("Maj+Inser sur tout, trop long") << 0 << long_;
+        QTest::newRow("menu Coller sur tout, court") << 1 << court;
+        QTest::newRow("menu Coller sur tout, trop long") << 1 << long_;
+        QTest::newRow("texte déposé, court") << 2 << court;
+        QTest::newRow("Ctrl+V après une frappe") << 3 << QString();
+    }
+    void collageCoupeUnSeulPas()
+    {
+        QFETCH(int, geste);
+        QFETCH(QString, charge);
+        const QString colle = texteDe(kLimiteBoite + 70).toUpper();
+        QLineEdit boite;
+        LimiterSaisie(&boite, kLimiteBoite);
+        boite.setText(charge);
+        boite.show();
+        enFocus(&boite);
+        QApplication::clipboard()->setText(colle);
+        QString avant = charge, attendu = colle.left(kLimiteBoite);
+        switch (geste) {
+        case 0:
+            boite.selectAll();
+            QTest::keyClick(&boite, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case 1: {
+            boite.selectAll();
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, boite.rect().center(), boite.mapToGlobal(boite.rect().center()));
+            QApplication::sendEvent(&boite, &clic);
+            auto* menu = boite.findChild<QMenu*>(QStringLiteral("qt_edit_menu"));
+            QVERIFY(menu);
+            const QString raccourci = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            QAction* coller = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().endsWith(QLatin1Char('\t') + raccourci))
+                    coller = a;
+            QVERIFY(coller);
+            coller->trigger();
+            menu->close();
+            break;
+        }
+        case 2: {
+            const QPoint point = boite.rect().center();
+            const int p = boite.cursorPositionAt(point);
+            attendu = charge.left(p) + colle.left(kLimiteBoite - charge.size()) + charge.mid(p);
+            QMimeData donnees;
+            donnees.setText(colle);
+            // The drag comes in over the box, which takes it, then drops.
+            QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&boite, &entree);
+            QVERIFY(entree.isAccepted());
+            QDropEvent depot(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&boite, &depot);
+            QVERIFY(depot.isAccepted());
+            break;
+        }
+        default:
+            avant = QStringLiteral("AB");
+            QTest::keyClicks(&boite, avant);
+            QTest::keyClick(&boite, Qt::Key_V, Qt::ControlModifier);
+            attendu = avant + colle.left(kLimiteBoite - 2);
+        }
+        QCOMPARE(boite.text(), attendu);
+        QTest::keyClick(&boite, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(boite.text(), avant);
+        QTest::keyClick(&boite, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(boite.text(), attendu);
     }
 };
 
