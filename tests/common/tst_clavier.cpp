@@ -147,6 +147,32 @@ QString texteDe(int n)
     return t;
 }
 
+// Stores `texte` in the limited column of the record of id 1, opens that record's
+// editor from its list, hands `geste` the box, then presses "Valider". Returns
+// the value then stored.
+QString ValiderDansLEditeur(const QString& fichier, const EditeurLimite& e, const QString& texte,
+                            const std::function<void(QLineEdit*)>& geste)
+{
+    RequeteSql& q = *BaseCollection->SQLQuery1;
+    q.Close();
+    q.SetSQL(QString::fromUtf8(e.enregistrement));
+    q.ParamTexte(QStringLiteral(":texte"), texte);
+    q.ExecSQL();
+    BaseCollection->SQLTransaction1->Commit();
+    q.Close();
+    ListeAvecEditeur* liste = e.liste();
+    QDialog* d = e.editeur();
+    DansListe(QString::fromUtf8(e.item), liste, [&] {
+        const QStringList ids = Colonne(liste->StringGrid1, 0);
+        liste->StringGrid1->SetRow(int(ids.indexOf(QStringLiteral("1"))) + 1);
+        DansDialogue(d, [&] {
+            geste(Trouver<QLineEdit>(d, QString::fromUtf8(e.boite)));
+            Trouver<QPushButton>(d, QStringLiteral("Button1"))->click();
+        }, [liste] { liste->BitBtn3->click(); });
+    }, Fermeture::Fermer, {d});
+    return LireValeur(fichier, QStringLiteral("SELECT %1 FROM %2 WHERE id=1").arg(e.colonne, e.table)).toString();
+}
+
 } // namespace
 
 class TestClavier : public QObject {
@@ -536,52 +562,34 @@ private slots:
         const QString long_ = texteDe(e.limite + 30);
         const QString colle = texteDe(e.limite + 70).toUpper();
         const QString attendu = QStringList{long_, long_, long_, long_.mid(5), colle.left(e.limite)}[geste];
-        {
-            RequeteSql& q = *BaseCollection->SQLQuery1;
-            q.Close();
-            q.SetSQL(QString::fromUtf8(e.enregistrement));
-            q.ParamTexte(QStringLiteral(":texte"), long_);
-            q.ExecSQL();
-            BaseCollection->SQLTransaction1->Commit();
-            q.Close();
-        }
-        ListeAvecEditeur* liste = e.liste();
-        QDialog* d = e.editeur();
         QString montre, apres;
-        DansListe(QString::fromUtf8(e.item), liste, [&] {
-            const QStringList ids = Colonne(liste->StringGrid1, 0);
-            liste->StringGrid1->SetRow(int(ids.indexOf(QStringLiteral("1"))) + 1);
-            DansDialogue(d, [&] {
-                auto* boite = Trouver<QLineEdit>(d, QString::fromUtf8(e.boite));
-                montre = boite->text();
-                enFocus(boite);
-                switch (geste) {
-                case 1:
-                    QTest::keyClick(boite, Qt::Key_End);
-                    QTest::keyClicks(boite, QStringLiteral("x"));
-                    break;
-                case 2:
-                    boite->setSelection(0, 3);
-                    QTest::keyClicks(boite, QStringLiteral("x"));
-                    break;
-                case 3:
-                    boite->setSelection(0, 5);
-                    QTest::keyClick(boite, Qt::Key_Delete);
-                    break;
-                case 4:
-                    boite->selectAll();
-                    QApplication::clipboard()->setText(colle);
-                    QTest::keyClick(boite, Qt::Key_V, Qt::ControlModifier);
-                    break;
-                }
-                apres = boite->text();
-                Trouver<QPushButton>(d, QStringLiteral("Button1"))->click();
-            }, [liste] { liste->BitBtn3->click(); });
-        }, Fermeture::Fermer, {d});
+        const QString stocke = ValiderDansLEditeur(m_fichier, e, long_, [&](QLineEdit* boite) {
+            montre = boite->text();
+            enFocus(boite);
+            switch (geste) {
+            case 1:
+                QTest::keyClick(boite, Qt::Key_End);
+                QTest::keyClicks(boite, QStringLiteral("x"));
+                break;
+            case 2:
+                boite->setSelection(0, 3);
+                QTest::keyClicks(boite, QStringLiteral("x"));
+                break;
+            case 3:
+                boite->setSelection(0, 5);
+                QTest::keyClick(boite, Qt::Key_Delete);
+                break;
+            case 4:
+                boite->selectAll();
+                QApplication::clipboard()->setText(colle);
+                QTest::keyClick(boite, Qt::Key_V, Qt::ControlModifier);
+                break;
+            }
+            apres = boite->text();
+        });
         QCOMPARE(montre, long_);
         QCOMPARE(apres, attendu);
-        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT %1 FROM %2 WHERE id=1").arg(e.colonne, e.table)).toString(),
-                 attendu);
+        QCOMPARE(stocke, attendu);
     }
 
     // A paste cut to the limit is one edit like any other: Ctrl+Z gives back the
@@ -610,54 +618,36 @@ private slots:
         const QString stocke = texteDe(longStocke ? e.limite + 30 : 10);
         const QString colle = texteDe(e.limite + 70).toUpper();
         const QString avantCollage = geste == 2 ? stocke.mid(5) : stocke;
-        {
-            RequeteSql& q = *BaseCollection->SQLQuery1;
-            q.Close();
-            q.SetSQL(QString::fromUtf8(e.enregistrement));
-            q.ParamTexte(QStringLiteral(":texte"), stocke);
-            q.ExecSQL();
-            BaseCollection->SQLTransaction1->Commit();
-            q.Close();
-        }
-        ListeAvecEditeur* liste = e.liste();
-        QDialog* d = e.editeur();
         QString charge, colleMontre, annule, refait, annuleEncore;
-        DansListe(QString::fromUtf8(e.item), liste, [&] {
-            const QStringList ids = Colonne(liste->StringGrid1, 0);
-            liste->StringGrid1->SetRow(int(ids.indexOf(QStringLiteral("1"))) + 1);
-            DansDialogue(d, [&] {
-                auto* boite = Trouver<QLineEdit>(d, QString::fromUtf8(e.boite));
-                enFocus(boite);
-                // Nothing to undo yet: the loaded text stays whole.
-                QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
-                charge = boite->text();
-                if (geste == 2) {
-                    boite->setSelection(0, 5);
-                    QTest::keyClick(boite, Qt::Key_Delete);
-                }
-                QTest::keyClick(boite, Qt::Key_A, Qt::ControlModifier);
-                QApplication::clipboard()->setText(colle);
-                QTest::keyClick(boite, Qt::Key_V, Qt::ControlModifier);
-                colleMontre = boite->text();
-                QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
-                annule = boite->text();
-                if (geste == 1)
-                    QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-                else
-                    QTest::keyClick(boite, Qt::Key_Y, Qt::ControlModifier);
-                refait = boite->text();
-                QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
-                annuleEncore = boite->text();
-                Trouver<QPushButton>(d, QStringLiteral("Button1"))->click();
-            }, [liste] { liste->BitBtn3->click(); });
-        }, Fermeture::Fermer, {d});
+        const QString valide = ValiderDansLEditeur(m_fichier, e, stocke, [&](QLineEdit* boite) {
+            enFocus(boite);
+            // Nothing to undo yet: the loaded text stays whole.
+            QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+            charge = boite->text();
+            if (geste == 2) {
+                boite->setSelection(0, 5);
+                QTest::keyClick(boite, Qt::Key_Delete);
+            }
+            QTest::keyClick(boite, Qt::Key_A, Qt::ControlModifier);
+            QApplication::clipboard()->setText(colle);
+            QTest::keyClick(boite, Qt::Key_V, Qt::ControlModifier);
+            colleMontre = boite->text();
+            QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+            annule = boite->text();
+            if (geste == 1)
+                QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QTest::keyClick(boite, Qt::Key_Y, Qt::ControlModifier);
+            refait = boite->text();
+            QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+            annuleEncore = boite->text();
+        });
         QCOMPARE(charge, stocke);
         QCOMPARE(colleMontre, colle.left(e.limite));
         QCOMPARE(annule, avantCollage);
         QCOMPARE(refait, colle.left(e.limite));
         QCOMPARE(annuleEncore, avantCollage);
-        QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT %1 FROM %2 WHERE id=1").arg(e.colonne, e.table)).toString(),
-                 avantCollage);
+        QCOMPARE(valide, avantCollage);
     }
 
     // The other ways of pasting into a limited box, and a paste with no selection
