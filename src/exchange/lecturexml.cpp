@@ -1,20 +1,26 @@
 #include "exchange/lecturexml.h"
 
-#include "exchange/bornesxml.h"
+#include "exchange/decodagexml.h"
 #include "exchange/lecteurgeneral.h"
 #include "exchange/lecteursimple.h"
-#include "exchange/lecturexmlinterne.h"
 
 #include <QList>
 #include <stdexcept>
 #include <utility>
 
+// The path a file takes: decoded to UTF-8 unless it is in UTF-8 already, then
+// read by a reader that runs the byte scan on each block before it reads it.
 NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours, bool* lueSimple)
 {
     if (lueSimple)
         *lueSimple = false;
+    const CodageXML codage = CodageDuFichier(source);
+    if (!codage.Utf8()) {
+        SourceUtf8 utf8(source, codage);
+        return ParcourirXMLGeneral(utf8, parcours, codage);
+    }
     if (!parcours.formeSimple || source.isSequential())
-        return ParcourirXMLGeneral(source, parcours);
+        return ParcourirXMLGeneral(source, parcours, codage);
     const qint64 debut = source.pos();
     // What the fast reader hands on is counted, with the sections' answers: when it
     // stops, the general reader reads again from the start without handing on a
@@ -81,13 +87,11 @@ NoeudXML ParcourirXML(QIODevice& source, const ParcoursXML& parcours, bool* lueS
             if (!passer())
                 parcours.finSection();
         };
-    return ParcourirXMLGeneral(source, suite);
+    return ParcourirXMLGeneral(source, suite, codage);
 }
 
 NoeudXML LireDocumentXML(const QByteArray& octets)
 {
-    if (!XMLDansLesLimites(octets))
-        LectureXML::RefuserHorsLimites();
     NoeudXML racine;
     if (LireDocumentXMLSimple(octets, racine))
         return racine;

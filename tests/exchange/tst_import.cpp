@@ -21,7 +21,9 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -130,6 +132,96 @@ std::optional<QByteArray> decodageDeReference(const QByteArray& texte)
     return r.decoded;
 }
 
+
+// UTF-7 as a writer may make it: every character but ASCII letters, digits,
+// blanks and line ends in base64 runs of its UTF-16, so that '<' is "+ADw-" and
+// no byte of the markup is itself.
+QByteArray utf7(QStringView texte)
+{
+    const auto direct = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' '
+            || c == u'\t' || c == u'\r' || c == u'\n';
+    };
+    QByteArray r;
+    for (qsizetype i = 0; i < texte.size();) {
+        if (direct(texte.at(i).unicode())) {
+            r += char(texte.at(i).unicode());
+            ++i;
+            continue;
+        }
+        QByteArray seize;
+        for (; i < texte.size() && !direct(texte.at(i).unicode()); ++i) {
+            seize += char(texte.at(i).unicode() >> 8);
+            seize += char(texte.at(i).unicode() & 0xFF);
+        }
+        r += '+' + seize.toBase64(QByteArray::OmitTrailingEquals) + '-';
+    }
+    return r;
+}
+
+// `texte` in `codage` ("UTF-16LE", "UTF-16BE" or "UTF-7"), without a byte order mark.
+QByteArray coder(QStringView texte, const QByteArray& codage)
+{
+    if (codage == "UTF-7")
+        return utf7(texte);
+    QStringEncoder encodeur(codage.constData());
+    return encodeur(texte);
+}
+
+// The start of a file in `codage`: its byte order mark when `marque`, then its
+// XML declaration naming its encoding when `declaration` (in ASCII for UTF-7,
+// whose declaration must be read before the encoding is known).
+QByteArray debutEnCodage(const QByteArray& codage, bool marque, bool declaration)
+{
+    QByteArray r = marque ? coder(QStringView(u"\uFEFF"), codage) : QByteArray();
+    const QByteArray nom = codage == "UTF-7" ? codage : QByteArray("UTF-16");
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n").arg(QLatin1String(nom));
+    if (declaration)
+        r += codage == "UTF-7" ? xml.toLatin1() : coder(xml, codage);
+    return r;
+}
+
+// An exchange file in UTF-8 (`utf8`, with its declaration) written again in `codage`.
+QByteArray enCodage(const QByteArray& utf8, const QByteArray& codage, bool marque, bool declaration)
+{
+    const QString texte = QString::fromUtf8(utf8);
+    const qsizetype fin = texte.startsWith(QLatin1String("<?xml")) ? texte.indexOf(QLatin1String("?>")) + 2 : 0;
+    return debutEnCodage(codage, marque, declaration) + coder(QStringView(texte).sliced(fin).trimmed(), codage);
+}
+
+// The forms of a file in an encoding other than UTF-8 that the import reads,
+// for the rows of a table: UTF-16 in both byte orders, told by its byte order
+// mark, its declaration or both, and UTF-7.
+void formesAutresCodages(const std::function<void(const QString& nom, const QByteArray& codage, bool marque,
+                                                  bool declaration)>& ligne)
+{
+    for (const char* codage : {"UTF-16LE", "UTF-16BE"}) {
+        const QString c = QString::fromLatin1(codage);
+        ligne(c + QStringLiteral(", marque et déclaration"), codage, true, true);
+        ligne(c + QStringLiteral(", marque seule"), codage, true, false);
+        ligne(c + QStringLiteral(", déclaration seule"), codage, false, true);
+    }
+    ligne(QStringLiteral("UTF-7"), "UTF-7", false, true);
+}
+
+// The time and the peak of memory one step takes.
+struct Mesure {
+    qint64 ms = 0;
+    long ko = 0;
+};
+// Measures `f`, which may take two minutes at the most (`quoi` names it if not).
+Mesure mesurer(const QString& quoi, const std::function<void()>& f)
+{
+    const DelaiMax garde(120, quoi);
+    Mesure m;
+    m.ko = PicMemoireKo([&] {
+        QElapsedTimer chrono;
+        chrono.start();
+        f();
+        m.ms = chrono.elapsed();
+    });
+    return m;
+}
 } // namespace
 
 class TestImport : public QObject {
@@ -768,6 +860,18 @@ private slots:
                           "<ombrelis><materiels><materiel><nom>Corde</nom><description>&auteur;</description>"
                           "</materiel></materiels></ombrelis>")
             << "D. Vernon > 'Kaps'";
+        // A long prolog, read on as any part of a file: line ends, or a document
+        // type with a long internal subset, well within the bounds.
+        const QByteArray document = "<ombrelis><materiels><materiel><nom>Corde</nom><description>d</description>"
+                                    "</materiel></materiels></ombrelis>";
+        QTest::newRow("2 Mio de fins de ligne après la déclaration")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + QByteArray("\r\n").repeated(1 << 20)
+                   + document
+            << "d";
+        QTest::newRow("type de document de 2 Mio")
+            << "<?xml version=\"1.0\"?>\r\n<!DOCTYPE ombrelis [\r\n"
+                   + QByteArray("<!-- une note -->\r\n").repeated((2 << 20) / 19) + "]>\r\n" + document
+            << "d";
     }
     void fichierAccepte()
     {
@@ -1188,6 +1292,146 @@ private slots:
             comparer(t);
         }
         QVERIFY(compares > 500000);
+    }
+
+    // An exchange file the export wrote, written again in another encoding that
+    // the import reads, imports exactly as its UTF-8 form: the same records with
+    // the same texts (after the tests that count on the authors' next id). Its characters include some whose UTF-16 holds the byte of
+    // '<' or '>', and more than sixteen elements stand in it.
+    void autreCodage_data()
+    {
+        QTest::addColumn<QByteArray>("codage");
+        QTest::addColumn<bool>("marque");
+        QTest::addColumn<bool>("declaration");
+        formesAutresCodages([](const QString& nom, const QByteArray& codage, bool marque, bool declaration) {
+            QTest::newRow(qPrintable(nom)) << codage << marque << declaration;
+        });
+    }
+    void autreCodage()
+    {
+        QFETCH(QByteArray, codage);
+        QFETCH(bool, marque);
+        QFETCH(bool, declaration);
+        const QString texte = QStringLiteral("a < b & c > \"d\"\r\nligne 2 : \u4E3E\u4E3C \u00E9 \U0001F3A9");
+        QStringList instructions{QStringLiteral("INSERT INTO auteurs (nom) VALUES ('Dai Vernon \u4E3E')")};
+        for (int i = 1; i <= 7; ++i) {
+            const QString n = QString::number(i);
+            instructions << QStringLiteral("INSERT INTO materiels (nom,description,quantite,isImport) VALUES "
+                                           "('Foulard %1 \u4E3E\u4E3C','%2','%1',0)").arg(n, texte)
+                         << QStringLiteral("INSERT INTO medias (nom,id_auteur,description,isImport) SELECT "
+                                           "'Livre %1 \u00E9\U0001F3A9',id,'%2',0 FROM auteurs").arg(n, texte);
+            if (i <= 6)
+                instructions << QStringLiteral("INSERT INTO routines (nom,id_createur,modus,duree,isImport) SELECT "
+                                               "'Tour %1 \u4E3C',id,'%2','00:0%1:00',0 FROM auteurs").arg(n, texte);
+        }
+        ExecuterPrincipal(instructions);
+        const auto contenu = [this] {
+            return texts(lire(QStringLiteral("SELECT nom,description,quantite FROM materiels ORDER BY nom")))
+                + texts(lire(QStringLiteral("SELECT m.nom,a.nom,m.description FROM medias m "
+                                            "LEFT JOIN auteurs a ON a.id=m.id_auteur ORDER BY m.nom")))
+                + texts(lire(QStringLiteral("SELECT r.nom,a.nom,r.modus,r.duree FROM routines r "
+                                            "LEFT JOIN auteurs a ON a.id=r.id_createur ORDER BY r.nom")));
+        };
+        const QStringList ecrits = contenu();
+        QCOMPARE(ecrits.size(), 20);
+        OptionsExportXML options;
+        options.dossierCollection = m_collection;
+        const QString echange = chemin(QStringLiteral("echange-utf8.xml"));
+        ExporterXML(echange, BaseCollection->SQLQuery1, options);
+        const auto vider = [] {
+            ExecuterPrincipal({QStringLiteral("DELETE FROM materiels"), QStringLiteral("DELETE FROM medias"),
+                               QStringLiteral("DELETE FROM routines"), QStringLiteral("DELETE FROM auteurs")});
+        };
+
+        vider();
+        const Etat utf8 = importer(echange);
+        QCOMPARE(utf8.journal.size(), 21);
+        QCOMPARE(contenu(), ecrits);
+
+        vider();
+        const QString f = chemin(QStringLiteral("echange-autre-codage.xml"));
+        ecrire(f, enCodage(LireOctets(echange), codage, marque, declaration));
+        const Etat e = importer(f);
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        QCOMPARE(e.journal, utf8.journal);
+        QCOMPARE(contenu(), ecrits);
+    }
+
+    // A piece of markup beyond the bound, 16 MiB from its '<' to its '>', in a
+    // file of another encoding is refused as in UTF-8, when the file is chosen and
+    // when it is imported, within a few seconds and without being held: the bound
+    // holds on the UTF-8 the file is read as. Here the piece holds 32 Mi characters
+    // whose UTF-16 holds the byte of '"' or '>'; in UTF-7 no '<' of the markup is a
+    // byte '<'.
+    void balisageDemesureAutreCodage_data()
+    {
+        QTest::addColumn<QByteArray>("codage");
+        QTest::addColumn<bool>("marque");
+        QTest::addColumn<bool>("declaration");
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("apres");
+        const QList<std::tuple<const char*, QString, QString>> balisages{
+            {"valeur d'attribut", QStringLiteral("<note texte=\""), QStringLiteral("\"/>")},
+            {"nom de balise", QStringLiteral("<"), QStringLiteral("/>")},
+            {"commentaire", QStringLiteral("<!-- "), QStringLiteral(" -->")}};
+        formesAutresCodages([&](const QString& nom, const QByteArray& codage, bool marque, bool declaration) {
+            for (const auto& [genre, avant, apres] : balisages)
+                QTest::addRow("%s, %s", qPrintable(nom), genre) << codage << marque << declaration << avant << apres;
+        });
+    }
+    void balisageDemesureAutreCodage()
+    {
+        QFETCH(QByteArray, codage);
+        QFETCH(bool, marque);
+        QFETCH(bool, declaration);
+        QFETCH(QString, avant);
+        QFETCH(QString, apres);
+        constexpr qint64 kCaracteres = qint64(32) << 20;
+        constexpr qsizetype kBloc = 4096;
+        // Written a block at a time: the file is never held.
+        const QString demesure = chemin(QStringLiteral("demesure.xml"));
+        {
+            QFile sortie(demesure);
+            QVERIFY(sortie.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray tete = debutEnCodage(codage, marque, declaration)
+                + coder(QStringLiteral("<ombrelis version=\"2.0.0\">\r\n  <materiels>\r\n    <materiel id=\"1\">"
+                                       "<nom>Malle</nom>") + avant, codage);
+            const QByteArray bloc = coder(QStringLiteral("\u4E22\u4E3E").repeated(kBloc / 2), codage);
+            const QByteArray queue = coder(apres + QStringLiteral("</materiel>\r\n  </materiels>\r\n</ombrelis>\r\n"), codage);
+            QVERIFY(sortie.write(tete) == tete.size());
+            for (qint64 n = 0; n < kCaracteres; n += kBloc)
+                QVERIFY(sortie.write(bloc) == bloc.size());
+            QVERIFY(sortie.write(queue) == queue.size());
+        }
+        // A plain file chosen, replaced by that one before "Importer"; then that one chosen.
+        const QString f = chemin(QStringLiteral("demesure-choisi.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
+        const QString ligne = QString::fromUtf8(QTest::currentDataTag());
+        Mesure import, choix;
+        Etat apresImport, apresChoix;
+        dansLImport([&] {
+            choisir(f);
+            QFile::remove(f);
+            QFile::rename(demesure, f);
+            import = mesurer(QStringLiteral("import, ") + ligne, [] { Import->Button2->click(); });
+            apresImport = etat();
+            choix = mesurer(QStringLiteral("choix, ") + ligne, [&] { choisir(f); });
+            apresChoix = etat();
+        });
+        QFile::remove(f);
+        qInfo("%s : import %lld ms +%ld Ko, choix %lld ms +%ld Ko", qPrintable(ligne), import.ms, import.ko, choix.ms,
+              choix.ko);
+        QCOMPARE(Scenario::Dialogues().size(), 2);
+        QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Erreur d'import du fichier XML !"));
+        QCOMPARE(Scenario::Dialogues().at(1).texte, QStringLiteral("Erreur de lecture du fichier XML !"));
+        QCOMPARE(apresImport.edit1, f);
+        QVERIFY(apresChoix.edit1.isEmpty());
+        QVERIFY(!apresChoix.importer);
+        QCOMPARE(compter(QStringLiteral("materiels")), 0);
+        for (const Mesure& m : {import, choix}) {
+            QVERIFY2(m.ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
+            QVERIFY2(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
+        }
     }
 
     // Last: it leaves a second collection open. A collection exported with its

@@ -1,17 +1,21 @@
 #include "exchange/lecturexml.h"
 #include "exchange/lecteurgeneral.h"
 #include "exchange/lecteursimple.h"
+#include "support/soutien.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTest>
 #include <algorithm>
-#include <malloc.h>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
+
+using Soutien::MemoireKo;
+using Soutien::PicMemoireKo;
 
 namespace {
 
@@ -193,19 +197,6 @@ private:
     }
 };
 
-// A line of this process's memory status, in kB.
-long memoireKo(const char* champ)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& ligne : f.readAll().split('\n')) {
-        if (ligne.startsWith(champ))
-            return ligne.mid(qsizetype(std::strlen(champ))).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 // The records of one pass over `octets`, fields of key `cle` read as bytes up to
 // `max`: by the general reader alone (`bloc` 0) or by the fast reader alone in
 // blocks of `bloc` bytes (with "non lu" at the end when it stopped).
@@ -281,18 +272,6 @@ public:
     }
 };
 
-// The peak of resident memory that `f` reaches above what was in use before it, in kB.
-long picKo(const std::function<void()>& f)
-{
-    // Memory freed before is given back first, so that what `f` takes shows.
-    malloc_trim(0);
-    if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    const long avant = memoireKo("VmRSS:");
-    f();
-    return memoireKo("VmHWM:") - avant;
-}
-
 // One pass over `source` with every section wanted and the pictures read as bytes up to
 // the import's bound: the records, and whether the fast reader read it all.
 QList<NoeudXML> recordsDe(QIODevice& source, bool& lueSimple)
@@ -319,7 +298,7 @@ void lireLesDeux(QIODevice& source, Lecture& l)
 {
     QFETCH(bool, simple);
     bool lueSimple = !simple;
-    l.pic = picKo([&] { l.records = recordsDe(source, lueSimple); });
+    l.pic = PicMemoireKo([&] { l.records = recordsDe(source, lueSimple); });
     QCOMPARE(lueSimple, simple);
     QCOMPARE(l.records.size(), 2);
     QCOMPARE(LireNoeud(l.records.last(), QStringLiteral("nom")), QStringLiteral("Dé"));
@@ -440,6 +419,29 @@ private slots:
         QTest::newRow("balises croisées") << QByteArray("<r><a><b></a></b></r>") << false;
         QTest::newRow("deux racines") << QByteArray("<r/><s/>") << false;
         QTest::newRow("texte après la racine") << QByteArray("<r/>x") << false;
+        // Other encodings are read as the UTF-8 they stand for: UTF-16 with more
+        // elements than the depth bound, among characters whose UTF-16 holds the
+        // byte of '<' or '>'; UTF-7, where no '<' is a byte '<'. UTF-32 is not read,
+        // nor UTF-16 cut in a character or with half a surrogate pair.
+        const QString vingt = QStringLiteral("<r>") + QStringLiteral("<a>\u4E3E\u4E3C</a>").repeated(20) + QStringLiteral("</r>");
+        const QString declaration16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+        QTest::newRow("UTF-16LE avec marque")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(vingt)) << true;
+        QTest::newRow("UTF-16BE sans marque")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(declaration16 + vingt)) << true;
+        QTest::newRow("UTF-7") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-r+AD4-x+ADw-/r+AD4-") << true;
+        QTest::newRow("UTF-16 déclaré UTF-8")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(
+                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>")))
+            << false;
+        QTest::newRow("UTF-16 coupé dans un caractère")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(QStringLiteral("<r/>")))
+                   + '\n'
+            << false;
+        QTest::newRow("UTF-16 demi-paire seule") << QByteArray("\xFF\xFE<\0r\0>\0\x3D\xD8<\0/\0r\0>\0", 18) << false;
+        QTest::newRow("UTF-32LE avec marque")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf32LE, QStringEncoder::Flag::WriteBom)(QStringLiteral("<r/>")))
+            << false;
         QTest::newRow("vide") << QByteArray() << false;
     }
     void formeGenerale()
@@ -650,7 +652,7 @@ private slots:
         QVERIFY(source.size() > 300'000'000);
         if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
             clear.write("5");
-        const long avant = memoireKo("VmRSS:");
+        const long avant = MemoireKo("VmRSS:");
         qint64 records = 0;
         ParcoursXML parcours;
         parcours.section = [](const NoeudXML&, bool) { return true; };
@@ -663,7 +665,7 @@ private slots:
         QVERIFY(lueSimple);
         QCOMPARE(racine.nom, QStringLiteral("ombrelis"));
         QCOMPARE(records, kRecords);
-        const long pic = memoireKo("VmHWM:") - avant;
+        const long pic = MemoireKo("VmHWM:") - avant;
         QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
     }
 
@@ -830,7 +832,7 @@ private slots:
             SourceEngendree source(avant, QByteArray(4096, 'x'), taille, apres);
             QList<NoeudXML> records;
             bool refuse = false;
-            const long pic = picKo([&] {
+            const long pic = PicMemoireKo([&] {
                 try {
                     bool lueSimple = false;
                     records = recordsDe(source, lueSimple);

@@ -27,6 +27,11 @@
 #include <QTimer>
 #include <QUuid>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <malloc.h>
+#include <mutex>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -353,6 +358,56 @@ QByteArray PlateformeAvecEcran(int largeur, int hauteur)
         qFatal("la description de l'écran n'a pas pu être écrite");
     fichier.close();
     return "offscreen:configfile=" + QFile::encodeName(chemin);
+}
+
+long MemoireKo(const char* champ)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& ligne : f.readAll().split('\n')) {
+        if (ligne.startsWith(champ))
+            return ligne.mid(qsizetype(std::strlen(champ))).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+long PicMemoireKo(const std::function<void()>& f)
+{
+    // Memory freed before is given back first, so that what `f` takes shows.
+    malloc_trim(0);
+    if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    const long avant = MemoireKo("VmRSS:");
+    f();
+    return MemoireKo("VmHWM:") - avant;
+}
+
+struct DelaiMax::Garde {
+    std::mutex verrou;
+    std::condition_variable fin;
+    bool termine = false;
+    std::thread fil;
+};
+
+DelaiMax::DelaiMax(int secondes, const QString& quoi) : m_garde(new Garde)
+{
+    m_garde->fil = std::thread([g = m_garde, secondes, quoi = quoi.toUtf8()] {
+        std::unique_lock<std::mutex> l(g->verrou);
+        if (!g->fin.wait_for(l, std::chrono::seconds(secondes), [g] { return g->termine; }))
+            qFatal("plus de %d s : %s", secondes, quoi.constData());
+    });
+}
+
+DelaiMax::~DelaiMax()
+{
+    {
+        const std::lock_guard<std::mutex> l(m_garde->verrou);
+        m_garde->termine = true;
+    }
+    m_garde->fin.notify_one();
+    m_garde->fil.join();
+    delete m_garde;
 }
 
 } // namespace Soutien

@@ -119,6 +119,26 @@ private:
     bool m_retire = false;
 };
 
+// A line of this process's memory status ("VmRSS:", "VmHWM:"), in kB; 0 when unknown.
+long MemoireKo(const char* champ);
+// The peak of resident memory that `f` reaches above what was in use before it, in kB.
+long PicMemoireKo(const std::function<void()>& f);
+
+// A time guard: from construction to destruction at most `secondes`; past them
+// the test program stops with a failure naming `quoi`, rather than hang for
+// minutes on a fault that makes the work under test endless.
+class DelaiMax {
+public:
+    DelaiMax(int secondes, const QString& quoi);
+    ~DelaiMax();
+    DelaiMax(const DelaiMax&) = delete;
+    DelaiMax& operator=(const DelaiMax&) = delete;
+
+private:
+    struct Garde;
+    Garde* m_garde;
+};
+
 // The last dialog recorded by the script.
 Scenario::AppelDialogue DernierDialogue();
 
