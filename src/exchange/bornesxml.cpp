@@ -13,8 +13,15 @@ bool BornesXML::Lire(const char* d, qsizetype n)
             i = static_cast<const char*>(p) - d;
             m_etat = Etat::Chevron;
             m_vu.clear();
-            m_balisage = 0;
+            m_balisage = 1;
             continue;
+        }
+        // A piece of markup counts each of its bytes once, from its '<' to its '>'
+        // whatever its kind, here where they are read: the bytes that the states
+        // below read again are not counted again.
+        if (m_etat != Etat::Cdata && ++m_balisage > kBalisageMaxXML) {
+            m_ok = false;
+            break;
         }
         Octet(d[i]);
     }
@@ -24,16 +31,12 @@ bool BornesXML::Lire(const char* d, qsizetype n)
 // One byte of the scan, in the state the bytes before it left.
 void BornesXML::Octet(char c)
 {
-    if (m_etat != Etat::Texte && m_etat != Etat::Cdata && ++m_balisage > kBalisageMaxXML) {
-        m_ok = false;
-        return;
-    }
     switch (m_etat) {
     case Etat::Texte:
         if (c == '<') {
             m_etat = Etat::Chevron;
             m_vu.clear();
-            m_balisage = 0;
+            m_balisage = 1;
         }
         return;
     case Etat::Chevron: {

@@ -45,7 +45,7 @@ private:
     int m_attributs = 0;
     int m_niveau = 0;        // '<' open inside a declaration
     int m_profondeur = 0;
-    qsizetype m_balisage = 0;   // the bytes of the piece of markup being read
+    qsizetype m_balisage = 0;   // the bytes of the piece of markup being read, its '<' included
 };
 
 // True when no element of `octets` nests deeper than `profondeurMax` levels and

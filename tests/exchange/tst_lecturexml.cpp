@@ -800,36 +800,52 @@ private slots:
     }
 
     // A piece of markup is held whole by a parser until it ends. One of 256 MB (a
-    // comment, an attribute value, a processing instruction, an entity of the
+    // comment, an attribute value, a processing instruction, an end tag, a
     // document type) is no part of an exchange file: the file is refused once the
     // piece goes past the bound, without the piece being held, whichever reader
-    // meets it. Below the bound the same piece is read.
+    // meets it. The bound is one rule for every kind: a piece of exactly
+    // kBalisageMaxXML bytes from its '<' to its '>' is read, one byte more is refused.
     void balisageDemesure_data()
     {
-        QTest::addColumn<QByteArray>("avant");
+        QTest::addColumn<QByteArray>("avant");        // up to the piece
+        QTest::addColumn<QByteArray>("ouverture");    // the piece up to its body
+        QTest::addColumn<QByteArray>("fermeture");    // the piece after its body, to its '>'
+        QTest::addColumn<char>("corps");              // what the body repeats
         QTest::addColumn<QByteArray>("apres");
         QTest::addColumn<bool>("luSousLaBorne");
+        const QByteArray materiel = "    <materiel id=\"1\">\r\n      <nom>Malle</nom>";
         const QByteArray queue = "\r\n    </materiel>\r\n  </materiels>\r\n</ombrelis>\r\n";
+        const QByteArray fin = "\r\n  </materiels>\r\n</ombrelis>\r\n";
         for (const char* forme : {"export", "autonome"}) {
-            const QByteArray tete = teteDeForme(QString::fromLatin1(forme))
-                + "    <materiel id=\"1\">\r\n      <nom>Malle</nom>";
-            QTest::addRow("commentaire, %s", forme) << tete + "<!-- " << " -->" + queue << true;
-            QTest::addRow("valeur d'attribut, %s", forme) << tete + "<note texte=\"" << "\"/>" + queue << true;
-            QTest::addRow("instruction, %s", forme) << tete + "<?note " << "?>" + queue << true;
+            const QByteArray tete = teteDeForme(QString::fromLatin1(forme)) + materiel;
+            QTest::addRow("commentaire, %s", forme) << tete << QByteArray("<!-- ") << QByteArray(" -->") << 'x' << queue << true;
+            QTest::addRow("valeur d'attribut, %s", forme)
+                << tete << QByteArray("<note texte=\"") << QByteArray("\"/>") << 'x' << queue << true;
+            QTest::addRow("instruction, %s", forme) << tete << QByteArray("<?note ") << QByteArray("?>") << 'x' << queue << true;
+            QTest::addRow("balise de fin, %s", forme)
+                << tete + "\r\n    " << QByteArray("</materiel") << QByteArray(">") << ' ' << fin << true;
         }
-        const QByteArray tete = teteDeForme(QStringLiteral("export")) + "    <materiel id=\"1\">\r\n      <nom>Malle</nom>";
-        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE ombrelis [<!ENTITY e '";
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+        const QByteArray document = kTeteMateriels.mid(kTeteMateriels.indexOf("<ombrelis")) + materiel + queue;
+        QTest::newRow("type de document")
+            << declaration << QByteArray("<!DOCTYPE ombrelis [<!-- ") << QByteArray(" -->]>") << 'x'
+            << "\r\n" + document << true;
         // Below the bound, an entity is still refused for its own length.
         QTest::newRow("entité du type de document")
-            << declaration << "'>]>\r\n" + tete.mid(tete.indexOf("<ombrelis")) + queue << false;
+            << declaration << QByteArray("<!DOCTYPE ombrelis [<!ENTITY e '") << QByteArray("'>]>") << 'x'
+            << "\r\n" + document << false;
     }
     void balisageDemesure()
     {
         QFETCH(QByteArray, avant);
+        QFETCH(QByteArray, ouverture);
+        QFETCH(QByteArray, fermeture);
+        QFETCH(char, corps);
         QFETCH(QByteArray, apres);
         QFETCH(bool, luSousLaBorne);
-        for (const qint64 taille : {kBalisageMaxXML - 4096, qint64(256) << 20}) {
-            SourceEngendree source(avant, QByteArray(4096, 'x'), taille, apres);
+        for (const qint64 taille : {kBalisageMaxXML, kBalisageMaxXML + 1, qint64(256) << 20}) {
+            SourceEngendree source(avant + ouverture, QByteArray(4096, corps), taille - ouverture.size() - fermeture.size(),
+                                   fermeture + apres);
             QList<NoeudXML> records;
             bool refuse = false;
             const long pic = PicMemoireKo([&] {
@@ -840,13 +856,14 @@ private slots:
                     refuse = true;
                 }
             });
-            if (taille < kBalisageMaxXML && luSousLaBorne) {
-                QVERIFY(!refuse);
+            const QString cas = QStringLiteral("%1 octets").arg(taille);
+            if (taille <= kBalisageMaxXML && luSousLaBorne) {
+                QVERIFY2(!refuse, qPrintable(cas));
                 QCOMPARE(records.size(), 1);
                 QCOMPARE(LireNoeud(records.first(), QStringLiteral("nom")), QStringLiteral("Malle"));
             } else {
-                QVERIFY(refuse);
-                QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+                QVERIFY2(refuse, qPrintable(cas));
+                QVERIFY2(pic < 64 * 1024, qPrintable(cas + QStringLiteral(" : %1 kB").arg(pic)));
             }
         }
     }
