@@ -8,7 +8,6 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
-#include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -28,35 +27,98 @@ QString texteErreur(const QSqlError& e)
     return t;
 }
 
-// The system's error number behind a failure of the engine on its files, 0 when it
-// kept none. Its own text says only "disk I/O error" for a write past a file-size
-// limit, where the system said "File too large". It keeps that number in two
-// places, neither of them ever cleared: on the handle for a failure met while a
-// statement runs (not updated when the commit fails), and on the database file for
-// every failed call on that file, the commit's writes included. So the number is
-// read only for a failure on a file (an I/O error, a file that cannot be opened),
-// and from the place that the failing call updates. A full disk is reported by the
-// engine as such, with no number of the system kept.
-int erreurSysteme(sqlite3* handle, const QSqlError& e, bool enValidant)
+// The system's error number behind a failure of the engine on its files, 0 when
+// none is known to be this failure's own: the engine's text says only "disk I/O
+// error" for a write past a file-size limit, where the system said "File too
+// large". The engine keeps that number on the handle and on the collection file,
+// from the last failed call that updated each; how it is read depends on the call
+// that failed. A full disk is reported by the engine as such, with no number.
+
+// A failure met while a statement runs: the handle's number, which each failure on
+// a file (an I/O error, a file that cannot be opened) sets as it happens.
+int erreurInstruction(sqlite3* handle, const QSqlError& e)
+{
+    bool entier = false;
+    const int code = e.nativeErrorCode().toInt(&entier) & 0xff;
+    if (!handle || !entier || (code != SQLITE_IOERR && code != SQLITE_CANTOPEN))
+        return 0;
+    return sqlite3_system_errno(handle);
+}
+
+// The number the collection file keeps from its last failed call, for as long as
+// it is open (0 for none).
+int erreurFichier(sqlite3* handle)
+{
+    int numero = 0;
+    if (!handle || sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &numero) != SQLITE_OK)
+        return 0;
+    return numero;
+}
+
+// The handle's number is not updated when a commit fails. The collection file's is,
+// but only by a failed call on that file, and it is never cleared otherwise: a
+// journal that cannot be deleted would leave there the number of a failure met
+// long before. A read at the file's end sets it back to 0, the end of a file being
+// no failure of the system; made just before a commit, it leaves any number found
+// afterwards to that commit. Returns the number then kept, 0 unless the read could
+// not be made.
+int oublierErreurFichier(sqlite3* handle)
+{
+    sqlite3_file* f = nullptr;
+    if (handle && sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f
+        && f->pMethods) {
+        sqlite3_int64 taille = 0;
+        unsigned char octet = 0;
+        if (f->pMethods->xFileSize(f, &taille) == SQLITE_OK)
+            f->pMethods->xRead(f, &octet, 1, taille);
+    }
+    return erreurFichier(handle);
+}
+
+// A failed commit (the driver gives no code for it: the handle's is the commit's):
+// the collection file's number is this failure's when the call that failed is one
+// an open file makes on itself (a journal deleted, a folder synced or a file opened
+// leave no number on any file) and the number was set during the commit (`avant`:
+// the one kept just before it).
+int erreurValidation(sqlite3* handle, int avant)
 {
     if (!handle)
         return 0;
-    // The driver gives the engine's code as text, but none for a failed commit: the
-    // handle's is then still the commit's. Extended codes keep the primary one below.
+    switch (sqlite3_extended_errcode(handle)) {
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_FSTAT:
+    case SQLITE_IOERR_LOCK:
+    case SQLITE_IOERR_RDLOCK:
+    case SQLITE_IOERR_UNLOCK:
+    case SQLITE_IOERR_CHECKRESERVEDLOCK:
+        break;
+    default:
+        return 0;
+    }
+    const int numero = erreurFichier(handle);
+    return numero != avant ? numero : 0;
+}
+
+// A failed open: the driver closes the engine's handle, and the number goes with
+// it. The same open is made again (the same name, the same way, so that it does
+// nothing the driver's open would not have done); when it fails the same way, its
+// number is this failure's.
+int erreurOuverture(const QSqlDatabase& db, const QSqlError& e)
+{
     bool entier = false;
-    int code = e.nativeErrorCode().toInt(&entier);
-    if (!entier && enValidant)
-        code = sqlite3_extended_errcode(handle);
-    else if (!entier)
+    const int code = e.nativeErrorCode().toInt(&entier);
+    if (!entier || ((code & 0xff) != SQLITE_CANTOPEN && (code & 0xff) != SQLITE_IOERR))
         return 0;
-    code &= 0xff;
-    if (code != SQLITE_IOERR && code != SQLITE_CANTOPEN)
-        return 0;
-    if (!enValidant)
-        return sqlite3_system_errno(handle);
-    int numero = 0;
-    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &numero) != SQLITE_OK)
-        return 0;
+    int drapeaux = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (db.connectOptions().contains(QStringLiteral("QSQLITE_OPEN_URI")))
+        drapeaux |= SQLITE_OPEN_URI;
+    sqlite3* essai = nullptr;
+    const int rc = sqlite3_open_v2(db.databaseName().toUtf8().constData(), &essai, drapeaux, nullptr);
+    const int numero = rc == code ? sqlite3_system_errno(essai) : 0;
+    sqlite3_close(essai);
     return numero;
 }
 
@@ -72,6 +134,8 @@ int erreurSysteme(sqlite3* handle, const QSqlError& e, bool enValidant)
 // with the pattern.
 
 // The engine's reading of one UTF-8 character: lenient, a faulty sequence gives U+FFFD.
+// Texts and patterns are read within their bytes (from `z`, which is before `fin`);
+// a NUL inside ends them, as it does for the engine.
 const unsigned char kValeurTete[64] = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
     0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
@@ -79,12 +143,12 @@ const unsigned char kValeurTete[64] = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
 };
 
-inline quint32 lireCaractere(const unsigned char*& z)
+inline quint32 lireCaractere(const unsigned char*& z, const unsigned char* fin)
 {
     quint32 c = *z++;
     if (c >= 0xc0) {
         c = kValeurTete[c - 0xc0];
-        while ((*z & 0xc0) == 0x80)
+        while (z != fin && (*z & 0xc0) == 0x80)
             c = (c << 6) + (0x3f & *z++);
         if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
             c = 0xFFFD;
@@ -92,31 +156,70 @@ inline quint32 lireCaractere(const unsigned char*& z)
     return c;
 }
 
+inline bool auBout(const unsigned char* z, const unsigned char* fin) { return z == fin || *z == 0; }
+
 inline quint32 minusculeAscii(quint32 c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// The first byte from `s` on that is not ASCII, or the text's final NUL. Blocks of
-// 16 bytes are read whole only where they are aligned: such a block never crosses
-// into the next page, so reading past the NUL stays within memory the text's page
-// already gives.
-inline const unsigned char* PasserAscii(const unsigned char* s)
+// The first byte of [s, fin) on which `arret` stops, or `fin`; [debut, fin) is the
+// text (or its start), `s` within it. With SSE2, blocks of 16 bytes are read whole,
+// never past `fin`: the last stretch, shorter than a block, is read as the block
+// that ends at `fin` when the text holds one (its bytes before `s` are left out of
+// the answer), else byte by byte. `bloc` gives the mask of the bytes of a block on
+// which `arret` stops.
+#ifdef __SSE2__
+template <typename Bloc, typename Arret>
+inline const unsigned char* premierArret(const unsigned char* debut, const unsigned char* s, const unsigned char* fin,
+                                         Bloc bloc, Arret arret)
+{
+    for (; fin - s >= 16; s += 16) {
+        if (const unsigned m = unsigned(bloc(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)))))
+            return s + __builtin_ctz(m);
+    }
+    if (s == fin)
+        return fin;
+    if (fin - debut >= 16) {
+        const unsigned char* const dernier = fin - 16;
+        const unsigned m = unsigned(bloc(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dernier)))) >> (s - dernier);
+        return m != 0 ? s + __builtin_ctz(m) : fin;
+    }
+    while (s != fin && !arret(*s))
+        ++s;
+    return s;
+}
+#endif
+
+// The first byte of [s, fin) that is not ASCII or is a NUL, or `fin`.
+inline const unsigned char* PasserAscii(const unsigned char* debut, const unsigned char* s, const unsigned char* fin)
 {
 #ifdef __SSE2__
-    while (reinterpret_cast<quintptr>(s) % 16 != 0) {
-        if (*s == 0 || *s >= 0x80)
-            return s;
-        ++s;
-    }
-    const __m128i zero = _mm_setzero_si128();
-    for (;;) {
-        const __m128i bloc = _mm_load_si128(reinterpret_cast<const __m128i*>(s));
-        // High bit set (not ASCII) or a zero byte (the end).
-        const int arrets = _mm_movemask_epi8(bloc) | _mm_movemask_epi8(_mm_cmpeq_epi8(bloc, zero));
-        if (arrets != 0)
-            return s + __builtin_ctz(unsigned(arrets));
-        s += 16;
-    }
+    return premierArret(
+        debut, s, fin,
+        [](__m128i b) { return _mm_movemask_epi8(b) | _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128())); },
+        [](unsigned char o) { return o == 0 || o >= 0x80; });
 #else
-    while (*s != 0 && *s < 0x80)
+    Q_UNUSED(debut);
+    while (s != fin && *s != 0 && *s < 0x80)
+        ++s;
+    return s;
+#endif
+}
+
+// The first byte of [s, fin) that is `a`, `b` or a NUL, or `fin`.
+inline const unsigned char* ChercherAscii(const unsigned char* debut, const unsigned char* s, const unsigned char* fin,
+                                          unsigned char a, unsigned char b)
+{
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b));
+    return premierArret(
+        debut, s, fin,
+        [&](__m128i x) {
+            return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
+                                                  _mm_cmpeq_epi8(x, _mm_setzero_si128())));
+        },
+        [&](unsigned char o) { return o == a || o == b || o == 0; });
+#else
+    Q_UNUSED(debut);
+    while (s != fin && *s != 0 && *s != a && *s != b)
         ++s;
     return s;
 #endif
@@ -133,19 +236,20 @@ struct MotifLike {
     bool jamais = false;     // ends with the escape character alone: nothing matches
     quint32 echappement;     // the escape character it was read with, 0 for none
 
-    MotifLike(const unsigned char* z, quint32 echap, bool avecTout, bool avecUn) : echappement(echap)
+    MotifLike(const unsigned char* z, const unsigned char* fin, quint32 echap, bool avecTout, bool avecUn)
+        : echappement(echap)
     {
-        while (const quint32 c = lireCaractere(z)) {
+        while (!auBout(z, fin)) {
+            const quint32 c = lireCaractere(z, fin);
             if (avecTout && c == '%') {
                 if (elements.empty() || elements.back().genre != Tout)
                     elements.push_back({Tout, 0});
             } else if (echap != 0 && c == echap) {
-                const quint32 litteral = lireCaractere(z);
-                if (litteral == 0) {
+                if (auBout(z, fin)) {
                     jamais = true;
                     return;
                 }
-                elements.push_back({Caractere, litteral});
+                elements.push_back({Caractere, lireCaractere(z, fin)});
             } else if (avecUn && c == '_') {
                 // "%_" means "_%": the "_" is taken first, so that a "%" is always
                 // followed by a character to look for (or nothing). Otherwise every
@@ -163,38 +267,46 @@ struct MotifLike {
         }
     }
 
-    // The text against the pattern, the last "%" taking one more character each
-    // time what follows it fails.
-    bool Correspond(const unsigned char* s) const
+    // The text [debut, fin) against the pattern, the last "%" taking one more
+    // character each time what follows it fails.
+    bool Correspond(const unsigned char* const debut, const unsigned char* const fin) const
     {
         if (jamais)
             return false;
         const size_t n = elements.size();
         size_t p = 0;
         size_t apresTout = n;                // the element after the last "%" met, n for none
+        const unsigned char* s = debut;
         const unsigned char* reprise = nullptr;   // where that "%" stops for now
-        while (*s) {
+        while (!auBout(s, fin)) {
             if (p < n && elements[p].genre == Tout) {
                 if (++p == n)
                     return true;
                 apresTout = p;
-                reprise = s = VersCandidat(s, elements[p]);
+                reprise = s = VersCandidat(debut, s, fin, elements[p]);
                 continue;
             }
             if (p < n && elements[p].genre == Un) {
-                // A run of "_": as many characters, whatever they are. A text that
-                // ends first cannot match from any later start either.
-                for (quint32 k = elements[p].c; k > 0; --k) {
-                    if (!*s)
+                // A run of "_": as many characters, whatever they are, ASCII bytes a
+                // block at a time (each is one character). A text that ends first
+                // cannot match from any later start either.
+                for (qsizetype k = elements[p].c; k > 0;) {
+                    const unsigned char* const ascii = PasserAscii(debut, s, fin - s > k ? s + k : fin);
+                    k -= ascii - s;
+                    s = ascii;
+                    if (k == 0)
+                        break;
+                    if (auBout(s, fin))
                         return false;
-                    lireCaractere(s);
+                    lireCaractere(s, fin);
+                    --k;
                 }
                 ++p;
                 continue;
             }
             if (p < n) {
                 const unsigned char* suivant = s;
-                const quint32 c2 = lireCaractere(suivant);
+                const quint32 c2 = lireCaractere(suivant, fin);
                 const Element& e = elements[p];
                 if (e.c == c2 || (e.c < 0x80 && c2 < 0x80 && minusculeAscii(e.c) == minusculeAscii(c2))) {
                     ++p;
@@ -204,8 +316,8 @@ struct MotifLike {
             }
             if (apresTout == n)
                 return false;
-            lireCaractere(reprise);
-            reprise = s = VersCandidat(reprise, elements[apresTout]);
+            lireCaractere(reprise, fin);
+            reprise = s = VersCandidat(debut, reprise, fin, elements[apresTout]);
             p = apresTout;
         }
         while (p < n && elements[p].genre == Tout)
@@ -215,33 +327,49 @@ struct MotifLike {
 
 private:
     // Where the element after a "%" can first match from `s`, or the end of the
-    // text. For an ASCII character: its next occurrence in either case, found by
-    // the C library (an ASCII byte always starts a character, and always reads as
-    // itself). For any other character: the next character that reads as it,
-    // passing over ASCII bytes a block at a time, since none of them can (even a
-    // faulty sequence read as the engine reads it starts with a byte of 0x80 or
-    // more).
-    static const unsigned char* VersCandidat(const unsigned char* s, const Element& e)
+    // text. For an ASCII character: its next occurrence in either case (an ASCII
+    // byte always starts a character, and always reads as itself). For any other
+    // character: the next character that reads as it, passing over ASCII bytes a
+    // block at a time, since none of them can (even a faulty sequence read as the
+    // engine reads it starts with a byte of 0x80 or more).
+    static const unsigned char* VersCandidat(const unsigned char* debut, const unsigned char* s,
+                                             const unsigned char* fin, const Element& e)
     {
         if (e.genre != Caractere)
             return s;
         if (e.c < 0x80) {
-            const char c = char(e.c);
-            const char autre = (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : char(minusculeAscii(e.c));
-            const char arret[3] = {c, autre, 0};
-            return s + std::strcspn(reinterpret_cast<const char*>(s), arret);
+            const unsigned char c = static_cast<unsigned char>(e.c);
+            const unsigned char autre = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A'))
+                                                               : static_cast<unsigned char>(minusculeAscii(c));
+            return ChercherAscii(debut, s, fin, c, autre);
         }
         for (;;) {
-            s = PasserAscii(s);
-            if (!*s)
+            s = PasserAscii(debut, s, fin);
+            if (auBout(s, fin))
                 return s;
             const unsigned char* suivant = s;
-            if (lireCaractere(suivant) == e.c)
+            if (lireCaractere(suivant, fin) == e.c)
                 return s;
             s = suivant;
         }
     }
 };
+
+// The bytes of a text argument, as the engine gives them with their length.
+struct TexteLike {
+    const unsigned char* debut = nullptr;
+    const unsigned char* fin = nullptr;
+};
+
+TexteLike texteArgument(sqlite3_value* v)
+{
+    // The text first, then its length, as the engine asks: reading the text may
+    // convert the value.
+    const unsigned char* t = sqlite3_value_text(v);
+    if (!t)
+        return {};
+    return {t, t + sqlite3_value_bytes(v)};
+}
 
 void likeSansBorne(sqlite3_context* contexte, int argc, sqlite3_value** argv)
 {
@@ -251,29 +379,30 @@ void likeSansBorne(sqlite3_context* contexte, int argc, sqlite3_value** argv)
     }
     quint32 echappement = 0;
     if (argc == 3) {
-        const unsigned char* z = sqlite3_value_text(argv[2]);
-        if (!z)
+        const TexteLike e = texteArgument(argv[2]);
+        if (!e.debut)
             return;
-        const quint32 c = lireCaractere(z);
-        if (c == 0 || *z != 0) {
+        const unsigned char* z = e.debut;
+        const quint32 c = auBout(z, e.fin) ? 0 : lireCaractere(z, e.fin);
+        if (c == 0 || !auBout(z, e.fin)) {
             sqlite3_result_error(contexte, "ESCAPE expression must be a single character", -1);
             return;
         }
         echappement = c;
     }
-    const unsigned char* motif = sqlite3_value_text(argv[0]);
-    const unsigned char* texte = sqlite3_value_text(argv[1]);
-    if (!motif || !texte)
+    const TexteLike motif = texteArgument(argv[0]);
+    const TexteLike texte = texteArgument(argv[1]);
+    if (!motif.debut || !texte.debut)
         return;
     // The same pattern on every row of a statement is read once: the engine keeps
     // what is attached to an argument only while that argument stays the same.
     if (const auto* lu = static_cast<const MotifLike*>(sqlite3_get_auxdata(contexte, 0));
         lu && lu->echappement == echappement) {
-        sqlite3_result_int(contexte, lu->Correspond(texte) ? 1 : 0);
+        sqlite3_result_int(contexte, lu->Correspond(texte.debut, texte.fin) ? 1 : 0);
         return;
     }
-    auto* lu = new MotifLike(motif, echappement, echappement != '%', echappement != '_');
-    sqlite3_result_int(contexte, lu->Correspond(texte) ? 1 : 0);
+    auto* lu = new MotifLike(motif.debut, motif.fin, echappement, echappement != '%', echappement != '_');
+    sqlite3_result_int(contexte, lu->Correspond(texte.debut, texte.fin) ? 1 : 0);
     // Handed over last: the engine may free it at once.
     sqlite3_set_auxdata(contexte, 0, lu, [](void* p) { delete static_cast<MotifLike*>(p); });
 }
@@ -288,6 +417,13 @@ void installerLikeSansBorne(sqlite3* handle)
     }
 }
 } // namespace
+
+bool CorrespondLike(QByteArrayView motif, QByteArrayView texte)
+{
+    const auto octets = [](QByteArrayView v) { return reinterpret_cast<const unsigned char*>(v.data()); };
+    const MotifLike lu(octets(motif), octets(motif) + motif.size(), 0, true, true);
+    return lu.Correspond(octets(texte), octets(texte) + texte.size());
+}
 
 void NommerFichierExistant(QSqlDatabase& db, const QString& fichier)
 {
@@ -336,7 +472,7 @@ void ConnexionSql::Open(ModeOuverture mode)
     }
     m_transaction = false;
     if (!db.open())
-        throw ErreurBase(texteErreur(db.lastError()));
+        throw ErreurBase(TexteEchec(db.lastError(), Appel::Ouverture));
     m_handle = nullptr;
     if (QSqlDriver* d = db.driver()) {
         const QVariant h = d->handle();
@@ -370,10 +506,21 @@ void ConnexionSql::Close()
     m_handle = nullptr;
 }
 
-QString ConnexionSql::TexteEchec(const QSqlError& erreur, bool enValidant) const
+QString ConnexionSql::TexteEchec(const QSqlError& erreur, Appel appel) const
 {
     const QString texte = texteErreur(erreur);
-    const int numero = erreurSysteme(m_handle, erreur, enValidant);
+    int numero = 0;
+    switch (appel) {
+    case Appel::Instruction:
+        numero = erreurInstruction(m_handle, erreur);
+        break;
+    case Appel::Validation:
+        numero = erreurValidation(m_handle, m_erreurFichierAvant);
+        break;
+    case Appel::Ouverture:
+        numero = erreurOuverture(Db(), erreur);
+        break;
+    }
     return numero == 0 ? texte : texte + QStringLiteral(" : ") + TexteSysteme(numero);
 }
 
@@ -409,8 +556,9 @@ void ConnexionSql::Commit()
     if (!m_transaction)
         return;
     QSqlDatabase db = Db();
+    m_erreurFichierAvant = oublierErreurFichier(m_handle);
     if (!db.commit()) {
-        const QString texte = TexteEchec(db.lastError(), true);
+        const QString texte = TexteEchec(db.lastError(), Appel::Validation);
         // The engine may keep the transaction open after a failed commit (the file
         // locked by another program): it is rolled back, so that the writes the
         // caller now reports as failed are not committed later with the next ones.

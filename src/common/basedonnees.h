@@ -3,6 +3,7 @@
 // Failures are thrown as ErreurBase carrying the database engine's own text.
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -83,9 +84,10 @@ private:
     friend class RequeteSql;
     void SuivreMoteur();   // forgets a transaction the engine has already ended
     // The engine's text for a failure of this connection, followed by the system's
-    // reason when the engine failed on a file and kept it. `enValidant`: the failing
-    // call was the commit.
-    QString TexteEchec(const QSqlError& erreur, bool enValidant = false) const;
+    // reason when the engine failed on a file and the reason is known to be this
+    // failure's own. `appel`: the call that failed.
+    enum class Appel { Instruction, Validation, Ouverture };
+    QString TexteEchec(const QSqlError& erreur, Appel appel = Appel::Instruction) const;
     struct Instruction {
         QString sql;
         QSqlQuery requete;
@@ -105,6 +107,7 @@ private:
     std::vector<Instruction> m_cache;
     int m_preparations = 0;
     sqlite3* m_handle = nullptr;   // the engine's handle while open
+    int m_erreurFichierAvant = 0;  // the collection file's error number kept just before the commit
 };
 
 // A query object: SQL text, named parameters, open (read) or execute (write),
@@ -169,6 +172,11 @@ private:
     int m_lignesTouchees = 0;
     qint64 m_dernierId = 0;
 };
+
+// The connection's LIKE (without ESCAPE) on one pattern and one text, each read
+// within its bytes, whether a NUL follows them or not: what "texte LIKE motif"
+// gives in a statement.
+bool CorrespondLike(QByteArrayView motif, QByteArrayView texte);
 
 // The lower-case name form that SQLite uses to compare column names.
 QString NomPlaceholder(const QString& nom);

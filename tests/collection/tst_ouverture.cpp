@@ -5,6 +5,7 @@
 #include "collection/schema.h"
 #include "collection/unit_nouvellecollection.h"
 #include "collection/unit_optimizedatabase.h"
+#include "common/outils.h"
 #include "dialogs/omdialogs.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <sys/fsuid.h>
 
 using namespace Soutien;
 
@@ -100,6 +103,24 @@ QStringList colonnes(const QString& fichier, const QString& table)
         c << l[1].toString();
     return c;
 }
+
+// While it lives, this thread reaches files as a user without privileges: the
+// tests run as root, whom no permission refuses.
+class SansPrivilege {
+public:
+    SansPrivilege() : m_groupe(setfsgid(65534)), m_utilisateur(setfsuid(65534)) {}
+    ~SansPrivilege()
+    {
+        setfsuid(uid_t(m_utilisateur));
+        setfsgid(gid_t(m_groupe));
+    }
+    SansPrivilege(const SansPrivilege&) = delete;
+    SansPrivilege& operator=(const SansPrivilege&) = delete;
+
+private:
+    int m_groupe;
+    int m_utilisateur;
+};
 
 bool etatSansCollection()
 {
@@ -474,6 +495,48 @@ private slots:
         QVERIFY(DernierDialogue().texte.startsWith(QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : ")));
         QVERIFY(etatSansCollection());
         QCOMPARE(QDir(m_dossier.path()).entryList({QStringLiteral("absente*")}, QDir::Files), QStringList());
+    }
+
+    // A file that cannot be opened at all: the engine's text is followed by the
+    // system's reason, as for every other failure on a file.
+    void ouvertureImpossible_raisonDuSysteme_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("sans permission") << "permission" << EACCES;
+        QTest::newRow("sous un fichier") << "sous un fichier" << ENOTDIR;
+        QTest::newRow("un dossier") << "dossier" << EISDIR;
+        QTest::newRow("absente") << "absente" << ENOENT;
+    }
+    void ouvertureImpossible_raisonDuSysteme()
+    {
+        QFETCH(QString, cas);
+        QFETCH(int, numero);
+        QTemporaryDir dossier;
+        // Open to everyone: only the collection's own permissions refuse it.
+        QVERIFY(QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                          | QFile::ReadOther | QFile::ExeOther));
+        QString fichier = dossier.filePath(QStringLiteral("collection.omb"));
+        if (cas == "permission") {
+            fichier = NouvelleCollectionOuverte(dossier.path());
+            FermerCollectionOuverte();
+            QVERIFY(QFile::setPermissions(fichier, {}));
+        } else if (cas == "sous un fichier") {
+            Ecrire(fichier, {QStringLiteral("CREATE TABLE t (a)")});
+            fichier = dossier.filePath(QStringLiteral("collection.omb/dedans.omb"));
+        } else if (cas == "dossier") {
+            QVERIFY(QDir().mkdir(fichier));
+        }
+        Scenario::Dialogues().clear();
+        {
+            const SansPrivilege utilisateur;
+            ouvrir(fichier);
+        }
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Impossible d'ouvrir ce fichier Ombrelis.\r\n\r\nDétail : "
+                                                         "unable to open database file : ")
+                                              + TexteSysteme(numero));
+        QVERIFY(etatSansCollection());
     }
 
     void fermerApresDisparitionDuFichier_data()

@@ -17,8 +17,11 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace Soutien;
 
@@ -344,9 +347,10 @@ private slots:
     }
     // A write past a file-size limit, failing while a statement runs (its pages no
     // longer fit in the cache) or at the commit: the engine's text is followed by the
-    // system's reason. What the engine keeps of that reason stays after the failure,
-    // so later failures that are none of the system's (a constraint, the file's own
-    // page bound) keep the engine's text alone.
+    // system's reason, at each try. What the engine keeps of that reason stays after
+    // the failure, so later failures that are none of the system's (a constraint, the
+    // file's own page bound), or whose reason the engine does not keep (a journal
+    // that cannot be deleted once the limit is lifted), keep the engine's text alone.
     void echecSurFichier_raisonDuSysteme_data()
     {
         QTest::addColumn<bool>("pendantInstruction");
@@ -366,17 +370,19 @@ private slots:
         const QString attendu = QStringLiteral("disk I/O error : ") + TexteSysteme(EFBIG);
         {
             RequeteSql q(&c);
-            q.SetSQL(QStringLiteral("INSERT INTO t (a, b) VALUES (1, :b)"));
-            q.ParamTexte(QStringLiteral(":b"), QString(300000, u'x'));
             LimiteTailleFichiers limite(QFileInfo(f).size() + 4096);
-            QString texte;
-            try {
-                q.ExecSQL();
-                c.Commit();
-            } catch (const ErreurBase& e) {
-                texte = e.Texte();
+            for (int essai = 1; essai <= 2; ++essai) {
+                q.SetSQL(QStringLiteral("INSERT INTO t (a, b) VALUES (1, :b)"));
+                q.ParamTexte(QStringLiteral(":b"), QString(300000, u'x'));
+                QString texte;
+                try {
+                    q.ExecSQL();
+                    c.Commit();
+                } catch (const ErreurBase& e) {
+                    texte = e.Texte();
+                }
+                QVERIFY2(texte == attendu, qPrintable(QStringLiteral("essai %1 : %2").arg(essai).arg(texte)));
             }
-            QCOMPARE(texte, attendu);
         }
         QCOMPARE(LireValeur(f, QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
         QCOMPARE(LireValeur(f, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
@@ -397,7 +403,28 @@ private slots:
         c.ExecuteDirect(QStringLiteral("PRAGMA max_page_count=1"));
         QCOMPARE(echec(QStringLiteral("INSERT INTO t (b) VALUES (zeroblob(100000))")),
                  QStringLiteral("database or disk is full"));
+
+        c.ExecuteDirect(QStringLiteral("PRAGMA max_page_count=1073741823"));
+        const QString journal = f + QStringLiteral("-journal");
+        QString texte;
+        {
+            RequeteSql q(&c);
+            q.SetSQL(QStringLiteral("INSERT INTO t (a) VALUES (2)"));
+            q.ExecSQL();
+            // The journal's name now stands for a folder, which the commit cannot
+            // delete, whoever runs the test.
+            QVERIFY(QFile::remove(journal));
+            QVERIFY(QDir().mkdir(journal));
+            try {
+                c.Commit();
+            } catch (const ErreurBase& e) {
+                texte = e.Texte();
+            }
+        }
+        QVERIFY(QDir().rmdir(journal));
+        QCOMPARE(texte, QStringLiteral("disk I/O error"));
         c.Close();
+        QCOMPARE(LireValeur(f, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     // ---------------------------------------------------------------- LIKE
@@ -435,6 +462,11 @@ private slots:
             "SELECT 'une épée' LIKE '%épée%'", "SELECT 'une épé' LIKE '%épée%'",
             "SELECT CAST(x'61E083A962' AS TEXT) LIKE '%é%'", "SELECT CAST(x'61A962' AS TEXT) LIKE '%©%'",
             "SELECT CAST(x'61C3A9A962' AS TEXT) LIKE '%©%'",
+            // A NUL inside a text, a pattern or an escape ends it, for the engine.
+            "SELECT CAST(x'610062' AS TEXT) LIKE 'a'", "SELECT CAST(x'610062' AS TEXT) LIKE 'a_b'",
+            "SELECT CAST(x'610062' AS TEXT) LIKE '%b'", "SELECT CAST(x'61C300A9' AS TEXT) LIKE 'a_'",
+            "SELECT 'ab' LIKE CAST(x'61002562' AS TEXT)", "SELECT 'a' LIKE CAST(x'610062' AS TEXT)",
+            "SELECT 'a' LIKE CAST(x'5C00' AS TEXT) ESCAPE '\\'", "SELECT 'a%' LIKE 'a\\%' ESCAPE CAST(x'5C0061' AS TEXT)",
         };
         for (const QByteArray& sql : exemples)
             QVERIFY2(resultat(nous, sql) == resultat(moteur, sql), sql.constData());
@@ -482,6 +514,58 @@ private slots:
             vrais += attendu == "1";
         }
         QVERIFY(vrais > 2000);   // the draw does reach the matching cases
+    }
+
+    // The connection's LIKE reads a text and a pattern within their bytes only. Each
+    // is laid so that its last byte is the last of a page, with no NUL after it and
+    // a page that cannot be read behind it: every length from 0 to 40 of ASCII and
+    // accented texts, cut anywhere (in the middle of a character too), against
+    // patterns of each kind of search, answered as the engine answers on the same
+    // text. A read past the end stops the program on the spot.
+    void like_rienAuDelaDeLaFin()
+    {
+        const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+        // Two readable pages, each followed by one that cannot be read.
+        void* zone = mmap(nullptr, size_t(4 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(zone != MAP_FAILED);
+        const auto liberer = qScopeGuard([&] { munmap(zone, size_t(4 * page)); });
+        char* const debut = static_cast<char*>(zone);
+        QCOMPARE(mprotect(debut + page, size_t(page), PROT_NONE), 0);
+        QCOMPARE(mprotect(debut + 3 * page, size_t(page), PROT_NONE), 0);
+        const auto auBord = [](char* finDePage, const QByteArray& octets) {
+            char* d = finDePage - octets.size();
+            std::memcpy(d, octets.constData(), size_t(octets.size()));
+            return QByteArrayView(d, octets.size());
+        };
+        sqlite3* moteur = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &moteur), SQLITE_OK);
+        const auto fermer = qScopeGuard([&] { sqlite3_close(moteur); });
+
+        const QList<QByteArray> echantillons{
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ",
+            "Une épée, un foulard et la boîte du magicien",
+            QString(30, QChar(0xE9)).toUtf8(),
+            "€éa🂡z©€Éb🂡é€éa🂡z",
+        };
+        const QList<QByteArray> motifs{"", "%", "_", "%_", "_%", "%%_%", "a%", "%a", "%z%", "%Z%", "%u%", "%é%",
+                                       "%é", "%épée%", "%€%", "%\xa9%", "%\xc3", "%_é_", "__________%"};
+        int cas = 0, vrais = 0;
+        for (const QByteArray& echantillon : echantillons) {
+            for (int longueur = 0; longueur <= 40; ++longueur) {
+                const QByteArray texte = echantillon.repeated(2).left(longueur);
+                const QByteArrayView t = auBord(debut + page, texte);
+                for (const QByteArray& motif : motifs) {
+                    const QByteArrayView m = auBord(debut + 3 * page, motif);
+                    const QByteArray attendu = resultat(moteur, "SELECT ?1 LIKE ?2", {texte, motif});
+                    QVERIFY2((CorrespondLike(m, t) ? "1" : "0") == attendu,
+                             qPrintable(QStringLiteral("texte %1, motif %2")
+                                            .arg(QString::fromLatin1(texte.toHex()), QString::fromLatin1(motif.toHex()))));
+                    ++cas;
+                    vrais += attendu == "1";
+                }
+            }
+        }
+        QVERIFY(vrais > cas / 4 && vrais < cas - cas / 4);   // both answers are reached, often
     }
 
     // Beyond the engine's own bound (50,000 bytes) the connection's LIKE still
