@@ -1,21 +1,54 @@
 #include "exchange/bornesxml.h"
 
+#include <algorithm>
 #include <cstring>
+
+bool EntitePredefinie(QByteArrayView nom)
+{
+    return nom == "amp" || nom == "lt" || nom == "gt" || nom == "quot" || nom == "apos";
+}
 
 bool BornesXML::Lire(const char* d, qsizetype n)
 {
-    for (qsizetype i = 0; i < n && m_ok; ++i) {
+    for (qsizetype fait = 0; fait < n && m_ok;)
+        fait += Avancer(d + fait, n - fait);
+    return m_ok;
+}
+
+qsizetype BornesXML::Avancer(const char* d, qsizetype n)
+{
+    m_declarationLue = false;
+    const char* const fin = d + n;
+    // The next '<' and '&' from where the text was last looked through (`fin`
+    // when there is none): each byte is looked at once whatever the text holds.
+    const char* chevron = nullptr;
+    const char* esperluette = m_taille ? nullptr : fin;
+    const auto prochain = [fin](const char*& trouve, const char* p, char c) {
+        if (!trouve || trouve < p) {
+            const void* q = std::memchr(p, c, size_t(fin - p));
+            trouve = q ? static_cast<const char*>(q) : fin;
+        }
+    };
+    qsizetype i = 0;
+    while (i < n && m_ok) {
         if (m_etat == Etat::Texte) {
-            // Most of a file is text: straight to the next markup.
-            const void* p = std::memchr(d + i, '<', size_t(n - i));
-            if (!p)
-                break;
-            i = static_cast<const char*>(p) - d;
-            m_etat = Etat::Chevron;
-            m_vu.clear();
-            m_balisage = 1;
+            // Most of a file is text: straight to the next markup, or reference when they are counted.
+            const char* p = d + i;
+            prochain(chevron, p, '<');
+            prochain(esperluette, p, '&');
+            const char* arret = std::min(chevron, esperluette);
+            if (arret == fin)
+                return n;
+            i = arret - d;
+            if (arret == esperluette && m_declarationLue)
+                return i;
+            // Its first byte, which starts the count.
+            Octet(d[i]);
+            ++i;
             continue;
         }
+        if (d[i] == '&' && m_declarationLue && ReferenceDansUneValeur())
+            return i;
         // A piece of markup counts each of its bytes once, from its '<' to its '>'
         // whatever its kind, here where they are read: the bytes that the states
         // below read again are not counted again.
@@ -24,8 +57,56 @@ bool BornesXML::Lire(const char* d, qsizetype n)
             break;
         }
         Octet(d[i]);
+        ++i;
     }
-    return m_ok;
+    return i;
+}
+
+bool BornesXML::ReferenceDansUneValeur() const
+{
+    if (!m_taille || m_reference)
+        return false;
+    if (m_etat == Etat::Balise)
+        return m_guillemet != 0;
+    // In a document type, the default values of attributes; entity values keep
+    // their references as they are, to be replaced where the entity is named.
+    return m_etat == Etat::Declaration && m_declaration == EtatDeclaration::Guillemet && m_niveau == 2
+        && m_motCle == "!ATTLIST";
+}
+
+BornesXML::SuiteReference BornesXML::Reference(char c)
+{
+    if (c == ';') {
+        if (!m_nom.isEmpty() && m_nom.front() != '#' && !EntitePredefinie(m_nom)) {
+            m_developpe += std::min(m_taille(m_nom), kDeveloppementMaxXML + 1);
+            if (m_developpe > kDeveloppementMaxXML)
+                m_ok = false;
+        }
+        return SuiteReference::Fin;
+    }
+    const bool nom = static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+        || (c >= '0' && c <= '9') || c == '_' || c == ':' || c == '.' || c == '-' || c == '#';
+    if (!nom)
+        return SuiteReference::Autre;
+    if (m_nom.size() <= m_nomMax)
+        m_nom.append(c);
+    return SuiteReference::Suite;
+}
+
+bool BornesXML::DansUneReference(char c)
+{
+    if (m_reference) {
+        const SuiteReference suite = Reference(c);
+        m_reference = suite == SuiteReference::Suite;
+        if (suite != SuiteReference::Autre)
+            return true;
+    }
+    if (c == '&' && ReferenceDansUneValeur()) {
+        m_reference = true;
+        m_nom.clear();
+        return true;
+    }
+    return false;
 }
 
 // One byte of the scan, in the state the bytes before it left.
@@ -37,6 +118,23 @@ void BornesXML::Octet(char c)
             m_etat = Etat::Chevron;
             m_vu.clear();
             m_balisage = 1;
+        } else if (c == '&' && m_taille) {
+            m_etat = Etat::Reference;
+            m_nom.clear();
+            m_balisage = 1;
+        }
+        return;
+    case Etat::Reference:
+        switch (Reference(c)) {
+        case SuiteReference::Suite:
+            return;
+        case SuiteReference::Fin:
+            m_etat = Etat::Texte;
+            return;
+        case SuiteReference::Autre:
+            m_etat = Etat::Texte;
+            Octet(c);
+            return;
         }
         return;
     case Etat::Chevron: {
@@ -107,7 +205,7 @@ void BornesXML::Octet(char c)
     case Etat::Balise:
         // A start tag: its attributes are its '=' outside quoted values.
         if (m_guillemet) {
-            if (c == m_guillemet) {
+            if (!DansUneReference(c) && c == m_guillemet) {
                 m_guillemet = 0;
                 m_dernier = c;
             }
@@ -141,18 +239,25 @@ void BornesXML::OctetDeclaration(char c)
 {
     switch (m_declaration) {
     case EtatDeclaration::Normal:
+        if (!m_motCleLu) {
+            m_motCleLu = !((c >= 'A' && c <= 'Z') || (c == '!' && m_motCle.isEmpty())) || m_motCle.size() > 8;
+            if (!m_motCleLu)
+                m_motCle.append(c);
+        }
         if (c == '"' || c == '\'') {
             m_guillemet = c;
             m_declaration = EtatDeclaration::Guillemet;
         } else if (c == '<') {
             m_declaration = EtatDeclaration::Chevron;
             m_vu.clear();
-        } else if (c == '>' && --m_niveau == 0) {
-            m_etat = Etat::Texte;
+        } else if (c == '>') {
+            m_declarationLue = true;
+            if (--m_niveau == 0)
+                m_etat = Etat::Texte;
         }
         return;
     case EtatDeclaration::Guillemet:
-        if (c == m_guillemet)
+        if (!DansUneReference(c) && c == m_guillemet)
             m_declaration = EtatDeclaration::Normal;
         return;
     case EtatDeclaration::Chevron: {
@@ -170,9 +275,12 @@ void BornesXML::OctetDeclaration(char c)
         if (m_vu == "!" || m_vu == "!-")
             return;
         // A plain '<': one level more, and the bytes after it read as usual
-        // (as text once the declaration has ended among them).
+        // (as text once the declaration has ended among them), the first of them
+        // telling which declaration it is.
         ++m_niveau;
         m_declaration = EtatDeclaration::Normal;
+        m_motCle.clear();
+        m_motCleLu = false;
         const QByteArray vu = m_vu;
         for (qsizetype k = 0; k < vu.size() && m_ok; ++k)
             Octet(vu.at(k));

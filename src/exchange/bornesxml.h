@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
+#include <algorithm>
+#include <functional>
 
 // The exchange format nests four levels deep (root, section, record, field) and
 // puts at most one attribute on an element. These bounds leave room for a file
@@ -15,6 +18,15 @@ inline constexpr int kAttributsMaxXML = 16;
 // longer than any exchange file needs is refused before it is held. Texts are not
 // markup: they are read in pieces.
 inline constexpr qsizetype kBalisageMaxXML = qsizetype(16) << 20;
+// The text that the references to declared entities make the parser read, in
+// bytes, in total per file (BornesXML::CompterEntites): far above anything this
+// program writes, whose files declare no entity (the predefined entities and the
+// character references they hold are not counted), and no more than one block of
+// the file, however much else the file holds.
+inline constexpr qint64 kDeveloppementMaxXML = qint64(1) << 20;
+
+// True for the names of the five entities every XML document has.
+bool EntitePredefinie(QByteArrayView nom);
 
 // The byte scan, fed piece by piece: false from the first element or piece of
 // markup beyond a bound on. It does not check that the XML is well formed.
@@ -27,11 +39,44 @@ public:
     bool Lire(const char* octets, qsizetype n);
     bool DansLesLimites() const { return m_ok; }
 
+    // What a reference to the entity named `nom` makes the parser read: the bytes
+    // of its replacement text and, in turn, what the references in that text make
+    // it read; beyond kDeveloppementMaxXML for one it must not read at all; 0 for
+    // a name not declared.
+    using TailleEntite = std::function<qint64(QByteArrayView nom)>;
+    // From now on, every reference to a declared entity that the parser replaces
+    // (in a text, in an attribute value, in the default value an attribute list
+    // declares) counts what it makes the parser read, and the file is beyond the
+    // bounds once the references hold more than kDeveloppementMaxXML in all. A
+    // parser replaces a reference as it reads it, and all those of an attribute
+    // value before its handlers hear of the element: only a count made before the
+    // parser reads the reference bounds what it produces. A bound on the ratio of
+    // what a parser produces to what it reads is no total: a file raises it by
+    // holding more (comments, a picture text read past). A reference in a text is
+    // also a piece of markup: the parser holds it whole.
+    void CompterEntites(TailleEntite taille) { m_taille = std::move(taille); }
+    // A declared entity's name is this long: a reference to a longer one names
+    // none, and is not kept longer than that.
+    void NomDeclare(qsizetype longueur) { m_nomMax = std::max(m_nomMax, longueur); }
+    // As Lire, but stops right before a reference that a declaration scanned since
+    // the last call may name, and returns the bytes scanned: the parser reads them
+    // first, and so knows every entity declared before the reference when
+    // `taille` is asked.
+    qsizetype Avancer(const char* octets, qsizetype n);
+
 private:
-    enum class Etat { Texte, Chevron, Commentaire, Cdata, Instruction, FinBalise, Balise, Declaration };
+    enum class Etat { Texte, Reference, Chevron, Commentaire, Cdata, Instruction, FinBalise, Balise, Declaration };
     enum class EtatDeclaration { Normal, Guillemet, Chevron, Commentaire, Instruction };
+    enum class SuiteReference { Suite, Fin, Autre };
     void Octet(char c);
     void OctetDeclaration(char c);
+    // One byte of the reference being read (after its '&'): Fin at its ';', once
+    // counted; Autre for a byte no reference holds, which the parser refuses there.
+    SuiteReference Reference(char c);
+    // Whether a '&' read now, in an attribute value, begins a reference the parser replaces.
+    bool ReferenceDansUneValeur() const;
+    // In a value, whether the byte `c` belongs to a reference (its '&' included).
+    bool DansUneReference(char c);
 
     int m_profondeurMax;
     int m_attributsMax;
@@ -46,6 +91,14 @@ private:
     int m_niveau = 0;        // '<' open inside a declaration
     int m_profondeur = 0;
     qsizetype m_balisage = 0;   // the bytes of the piece of markup being read, its '<' included
+    TailleEntite m_taille;      // empty: references are not counted
+    qint64 m_developpe = 0;     // what the references counted so far make the parser read
+    bool m_declarationLue = false;   // a declaration ended since the last call
+    bool m_reference = false;   // a reference is being read in a value
+    QByteArray m_nom;           // the name of the reference being read
+    qsizetype m_nomMax = 0;     // the longest name declared
+    QByteArray m_motCle;        // the first letters of the declaration being read inside a document type
+    bool m_motCleLu = true;     // ... all of them
 };
 
 // True when no element of `octets` nests deeper than `profondeurMax` levels and

@@ -28,6 +28,7 @@ public:
     LecteurGeneral(QIODevice& source, const ParcoursXML& parcours, const CodageXML& codage)
         : m_source(source), m_parcours(parcours), m_codage(codage)
     {
+        m_bornes.CompterEntites([this](QByteArrayView nom) { return TailleEntite(nom); });
     }
 
     NoeudXML Lire()
@@ -58,7 +59,8 @@ public:
             if (lus < 0)
                 throw std::runtime_error(m_source.errorString().toStdString());
             // The bytes of an element beyond the bounds are never parsed.
-            if (!m_bornes.Lire(tampon, lus))
+            const qsizetype lu = m_bornes.Avancer(tampon, lus);
+            if (!m_bornes.DansLesLimites())
                 RefuserHorsLimites();
             // A file in UTF-8 is refused from the block that holds a byte sequence
             // UTF-8 does not allow, nothing of that block handed on. What the
@@ -68,7 +70,7 @@ public:
                     throw std::runtime_error("Contenu mal codé.");
             }
             const bool fin = lus == 0;
-            const XML_Status statut = XML_ParseBuffer(p, int(lus), fin);
+            const XML_Status statut = lu == lus ? XML_ParseBuffer(p, int(lus), fin) : Reprendre(tampon, lu, lus, fin);
             if (m_erreur)
                 std::rethrow_exception(std::exchange(m_erreur, nullptr));
             if (statut != XML_STATUS_OK)
@@ -79,6 +81,110 @@ public:
     }
 
 private:
+    // The parser reads the `lus` bytes at `tampon` in its own buffer, of which the
+    // scan stopped after `lu`, at a reference: up to there first, then the rest,
+    // copied out of the buffer the parser moves, each piece scanned before it is read.
+    XML_Status Reprendre(const char* tampon, qsizetype lu, qsizetype lus, bool fin)
+    {
+        const QByteArray reste(tampon + lu, lus - lu);
+        XML_Status statut = XML_ParseBuffer(m_p, int(lu), XML_FALSE);
+        for (qsizetype fait = 0; statut == XML_STATUS_OK && !m_erreur && fait < reste.size();) {
+            const qsizetype n = m_bornes.Avancer(reste.constData() + fait, reste.size() - fait);
+            if (!m_bornes.DansLesLimites())
+                RefuserHorsLimites();
+            statut = XML_Parse(m_p, reste.constData() + fait, int(n), fin && fait + n == reste.size());
+            fait += n;
+        }
+        return statut;
+    }
+
+    // What a reference to the entity `nom` makes the parser read (BornesXML::TailleEntite),
+    // worked out at the first reference to it, when every entity it may name is
+    // declared (one may name an entity declared after it). Each entity is gone
+    // through once, on a stack of this reader's own, however long the chain. A
+    // reference to an entity that names itself at any depth (which the parser
+    // refuses) counts as beyond the bound.
+    qint64 TailleEntite(QByteArrayView nom)
+    {
+        constexpr qint64 kAuDela = kDeveloppementMaxXML + 1;
+        constexpr qint64 kEnCours = -2;
+        const auto it = m_remplacements.find(nom.toByteArray());
+        if (it == m_remplacements.end())
+            return 0;
+        struct Cadre {
+            Remplacement* entite;
+            qsizetype suite;      // where the next reference is looked for in its text
+            qint64 taille;
+        };
+        QList<Cadre> pile;
+        const auto ouvrir = [&pile](Remplacement& e) {
+            e.taille = kEnCours;
+            pile.append({&e, 0, e.texte.size()});
+        };
+        if (it->taille == -1)
+            ouvrir(*it);
+        while (!pile.isEmpty()) {
+            Cadre& c = pile.last();
+            const QByteArrayView suivante = ReferenceRemplacee(c.entite->texte, c.suite);
+            if (suivante.isNull()) {
+                Remplacement& e = *c.entite;
+                e.taille = std::min(c.taille, kAuDela);
+                pile.removeLast();
+                if (!pile.isEmpty())
+                    pile.last().taille = std::min(pile.last().taille + e.taille, kAuDela);
+                continue;
+            }
+            const auto n = m_remplacements.find(suivante.toByteArray());
+            if (n == m_remplacements.end())
+                continue;
+            if (n->taille == kEnCours) {
+                c.taille = kAuDela;
+            } else if (n->taille >= 0) {
+                c.taille = std::min(c.taille + n->taille, kAuDela);
+            } else {
+                ouvrir(*n);
+            }
+        }
+        return it->taille;
+    }
+
+    // The name of the next reference to a declared entity in the replacement text
+    // `texte` from `suite` on (`suite` then past it), as the parser replaces it
+    // where the entity is named: not in a comment, a CDATA section or a processing
+    // instruction, and neither a predefined entity nor a character reference.
+    // Null when there is none.
+    static QByteArrayView ReferenceRemplacee(QByteArrayView texte, qsizetype& suite)
+    {
+        while (suite < texte.size()) {
+            const qsizetype esperluette = texte.indexOf('&', suite);
+            const qsizetype chevron = texte.indexOf('<', suite);
+            if (chevron >= 0 && (esperluette < 0 || chevron < esperluette)) {
+                const QByteArrayView balise = texte.sliced(chevron);
+                suite = chevron + 1;
+                for (const auto& [debut, fin] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
+                    if (balise.startsWith(debut)) {
+                        // Not closed: the parser refuses the text where it is named.
+                        const qsizetype ferme = texte.indexOf(fin, chevron + qsizetype(std::strlen(debut)));
+                        suite = ferme < 0 ? texte.size() : ferme;
+                        break;
+                    }
+                }
+                continue;
+            }
+            if (esperluette < 0)
+                break;
+            const qsizetype pointVirgule = texte.indexOf(';', esperluette);
+            if (pointVirgule < 0)
+                break;
+            suite = pointVirgule + 1;
+            const QByteArrayView nom = texte.sliced(esperluette + 1, pointVirgule - esperluette - 1);
+            if (!nom.isEmpty() && nom.front() != '#' && !EntitePredefinie(nom))
+                return nom;
+        }
+        suite = texte.size();
+        return {};
+    }
+
     static LecteurGeneral& Lecteur(void* d) { return *static_cast<LecteurGeneral*>(d); }
 
     // A handler's failure stops the parser; it is thrown again once expat has returned.
@@ -241,6 +347,8 @@ private:
             if (taille > kEntiteMaxXML)
                 throw std::runtime_error("Entité trop longue.");
             l.m_entites.insert(QString::fromUtf8(nom), taille);
+            l.m_remplacements.insert(QByteArray(nom), {QByteArray(valeur, longueur)});
+            l.m_bornes.NomDeclare(qsizetype(std::strlen(nom)));
         });
     }
     // The length in UTF-16 units of the UTF-8 `u`: a unit for each character, two
@@ -265,6 +373,13 @@ private:
     BornesXML m_bornes;
     QStringDecoder m_verification{QStringDecoder::Utf8};   // a file's own UTF-8, checked block by block
     QHash<QString, qint64> m_entites;
+    // The replacement text of each general entity declared, as the parser keeps
+    // it, with what a reference to it makes the parser read once worked out.
+    struct Remplacement {
+        QByteArray texte;
+        qint64 taille = -1;   // -1 not yet worked out
+    };
+    QHash<QByteArray, Remplacement> m_remplacements;
     Noms m_noms;
     NoeudXML m_racine;
     NoeudXML m_record;       // the record being read, when its section is wanted

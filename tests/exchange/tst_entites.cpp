@@ -1,0 +1,313 @@
+// The entities an exchange file declares, through the import window: the text
+// their references produce is bounded in total per file, wherever they are named
+// (in a text, in an attribute value, in the default value of an attribute, in
+// another entity) and whatever else the file holds; a file beyond the bound is
+// refused at once, at the choice and at the import, with the memory of a block.
+// Predefined entities and character references, which the export writes, are
+// not counted: a file below the bound is imported exactly.
+#include "support/fenetres.h"
+#include "support/soutien.h"
+
+#include "collection/basecollection.h"
+#include "common/basedonnees.h"
+#include "exchange/unit_import.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <utility>
+
+using namespace Soutien;
+
+namespace {
+
+// A file as parts, each written the number of times that follows it.
+using Morceaux = QList<std::pair<QByteArray, qint64>>;
+
+// Writes the parts about a megabyte at a time: a large file is never held whole.
+void ecrire(const QString& chemin, const Morceaux& morceaux)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const auto& [octets, fois] : morceaux) {
+        const qint64 parBloc = std::max<qint64>(1, (qint64(1) << 20) / std::max<qint64>(1, octets.size()));
+        const QByteArray bloc = octets.repeated(qsizetype(std::min(parBloc, fois)));
+        qint64 reste = fois;
+        for (; reste >= parBloc; reste -= parBloc)
+            QCOMPARE(f.write(bloc), qint64(bloc.size()));
+        if (reste > 0)
+            QCOMPARE(f.write(octets.repeated(qsizetype(reste))), qint64(octets.size()) * reste);
+    }
+}
+
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+const QByteArray kOuverture = "<ombrelis version=\"2.0.0\">\r\n  <materiels>\r\n";
+const QByteArray kFermeture = "  </materiels>\r\n</ombrelis>\r\n";
+const QByteArray kMalle = "    <materiel id=\"1\"><nom>Malle</nom>";
+// Bytes the parser reads past, as a picture too long to be kept also is.
+const QByteArray kCommentaire = "<!-- un commentaire lu sans rien produire -->";
+
+QByteArray entite(const QByteArray& nom, const QByteArray& texte)
+{
+    return "<!ENTITY " + nom + " '" + texte + "'>";
+}
+QByteArray typeDeDocument(const QByteArray& declarations)
+{
+    return "<!DOCTYPE ombrelis [" + declarations + "]>\r\n";
+}
+// A text of `n` characters, as a hand-written description.
+QByteArray texte(qsizetype n)
+{
+    return QByteArray("Le foulard passe dans la bouteille puis en ressort. ").repeated(n / 50 + 1).left(n);
+}
+
+// A record whose description names `reference` `fois` times, each time followed by
+// `entre`, then holds `apres`, in a file whose document type declares
+// `declarations`; `avant` stands inside the record, before the description.
+Morceaux descriptionNommant(const QByteArray& declarations, const QByteArray& reference, qint64 fois,
+                            const QByteArray& entre = kCommentaire, const Morceaux& avant = {},
+                            const Morceaux& apres = {})
+{
+    Morceaux m{{kDeclaration + typeDeDocument(declarations) + kOuverture + kMalle, 1}};
+    m += avant;
+    m += Morceaux{{"<description>", 1}, {reference + entre, fois}};
+    m += apres;
+    m += Morceaux{{"</description></materiel>\r\n" + kFermeture, 1}};
+    return m;
+}
+
+// The same file in UTF-16 (little-endian, with its byte order mark), as its declaration says.
+Morceaux enUtf16(Morceaux m)
+{
+    for (auto& [octets, fois] : m) {
+        const QString texte = QString::fromUtf8(octets).replace(QStringLiteral("\"UTF-8\""), QStringLiteral("\"UTF-16\""));
+        octets = QByteArray(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2);
+    }
+    m.prepend({"\xFF\xFE", 1});
+    return m;
+}
+
+// A file the import reads as it is written, in the export's own form.
+const QByteArray kPetit = kDeclaration + kOuverture + kMalle + "</materiel>\r\n" + kFermeture;
+
+struct Etat {
+    QStringList journal;
+    QString edit1;
+    bool importer = false;
+};
+
+Etat etat()
+{
+    return {Import->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts), Import->Edit1->text(),
+            Import->Button2->isEnabled()};
+}
+
+void choisir(const QString& fichier)
+{
+    Scenario::CheminSuivant(fichier);
+    Import->Button3->click();
+}
+
+// Opens the window from the menu and runs `f` inside; the window is left by "Fermer".
+void dansLImport(const std::function<void()>& f)
+{
+    DansDialogue(Import, [&] {
+        f();
+        Import->Button1->click();
+    }, [] { Declencher(QStringLiteral("MenuItem61")); });
+}
+
+} // namespace
+
+class TestEntites : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+    QString m_fichier;
+
+    QString chemin() const { return m_dossier.filePath(QStringLiteral("entites.xml")); }
+    qint64 compter(const QString& table)
+    {
+        return LireValeur(m_fichier, QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        m_fichier = NouvelleCollectionOuverte(m_dossier.path());
+    }
+    void cleanupTestCase()
+    {
+        FermerCollectionOuverte();
+        QLocale::setDefault(QLocale::c());
+    }
+    void init()
+    {
+        Scenario::Activer();
+        ExecuterPrincipal({QStringLiteral("DELETE FROM materiels")});
+        for (QCheckBox* c : {Import->CheckBox1, Import->CheckBox2, Import->CheckBox3, Import->CheckBox4})
+            c->setChecked(true);
+    }
+
+    // Files whose entities produce far more text than the bound, most of them read
+    // past enough other bytes that a bound on the ratio of what is produced to what
+    // is read lets them through: refused from the bytes that go beyond the bound,
+    // without the text being produced, at the choice as at the import (the file
+    // then replacing the one chosen), in any encoding. Also a file one byte beyond
+    // the bound, and a reference longer than a piece of markup may be, which the
+    // parser would hold whole whatever it produces.
+    void refuse_data()
+    {
+        QTest::addColumn<Morceaux>("fichier");
+        QTest::addColumn<bool>("aLImport");
+        const QByteArray e = entite("e", texte(4000));
+        const Morceaux passes{{kCommentaire, 100'000}};
+        const Morceaux unOctet{{"<designation>&f;</designation>", 1}};
+        const QList<std::pair<const char*, Morceaux>> fichiers{
+            {"entité nommée 100 000 fois entre des commentaires", descriptionNommant(e, "&e;", 100'000)},
+            {"la même en UTF-16", enUtf16(descriptionNommant(e, "&e;", 100'000))},
+            {"la même après une image de 17 Mio",
+             descriptionNommant(e, "&e;", 100'000, kCommentaire,
+                                {{"<image>", 1}, {QByteArray(1024, 'A'), 17 * 1024}, {"</image>", 1},
+                                 {"<image_checksum>0</image_checksum>", 1}})},
+            {"valeur d'attribut",
+             Morceaux{{kDeclaration + typeDeDocument(e) + kOuverture, 1}}
+                 + passes
+                 + Morceaux{{"    <materiel id=\"1\" note=\"", 1}, {"&e;", 100'000},
+                            {"\"><nom>Malle</nom></materiel>\r\n" + kFermeture, 1}}},
+            {"valeur par défaut d'un attribut",
+             Morceaux{{kDeclaration, 1}}
+                 + passes
+                 + Morceaux{{"\r\n<!DOCTYPE ombrelis [" + e + "<!ATTLIST materiel note CDATA '", 1}, {"&e;", 100'000},
+                            {"'>]>\r\n" + kOuverture + kMalle + "</materiel>\r\n" + kFermeture, 1}}},
+            {"entités imbriquées",
+             descriptionNommant(entite("a", texte(400)) + entite("b", QByteArray("&a;").repeated(10)), "&b;", 100'000)},
+            {"entité nommée dans une autre déclarée avant elle",
+             descriptionNommant(entite("b", QByteArray("&a;").repeated(1000)) + entite("a", texte(4000)), "&b;", 100,
+                                kCommentaire, passes)},
+            // 1,024 references to 1,024 bytes, then one to one byte.
+            {"un octet au-delà de la borne",
+             descriptionNommant(entite("e", QByteArray(1024, 'y')) + entite("f", "z"), "&e;", 1024, "", unOctet)},
+            // Each reference to b produces its 6 bytes and the 509 of each of its two references to a.
+            {"un octet au-delà de la borne, par des entités imbriquées",
+             descriptionNommant(entite("a", QByteArray(509, 'x')) + entite("b", "&a;&a;") + entite("f", "z"), "&b;",
+                                1024, "", unOctet)},
+            // The parser holds a reference whole, as a piece of markup, even one to no entity.
+            {"référence dont le nom tient 100 Mo",
+             descriptionNommant({}, "&", 1, {}, {}, {{QByteArray(1000, 'n'), 100'000}, {";", 1}})},
+        };
+        for (const auto& [nom, fichier] : fichiers) {
+            QTest::addRow("%s, au choix", nom) << fichier << false;
+            QTest::addRow("%s, à l'import", nom) << fichier << true;
+        }
+    }
+    void refuse()
+    {
+        QFETCH(Morceaux, fichier);
+        QFETCH(bool, aLImport);
+        const QString f = chemin();
+        Etat apres;
+        qint64 ms = -1;
+        long pic = 0;
+        dansLImport([&] {
+            ecrire(f, aLImport ? Morceaux{{kPetit, 1}} : fichier);
+            if (aLImport) {
+                choisir(f);
+                QCOMPARE(Import->Edit1->text(), f);
+                ecrire(f, fichier);
+            }
+            pic = PicMemoireKo([&] {
+                QElapsedTimer chrono;
+                chrono.start();
+                if (aLImport)
+                    Import->Button2->click();
+                else
+                    choisir(f);
+                ms = chrono.elapsed();
+            });
+            apres = etat();
+        });
+        qInfo("%s : %lld ms, +%ld Ko", QTest::currentDataTag(), ms, pic);
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte, aLImport ? QStringLiteral("Erreur d'import du fichier XML !")
+                                                   : QStringLiteral("Erreur de lecture du fichier XML !"));
+        QCOMPARE(apres.journal, QStringList());
+        QCOMPARE(apres.edit1, aLImport ? f : QString());
+        QCOMPARE(apres.importer, aLImport);
+        QCOMPARE(compter(QStringLiteral("materiels")), 0);
+        QVERIFY2(ms >= 0 && ms < 3000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+    }
+
+    // Below the bound or at it exactly, every reference is replaced and the record
+    // imported with its text as the parser gives it; predefined entities and
+    // character references, however many, count for nothing.
+    void accepte_data()
+    {
+        QTest::addColumn<Morceaux>("fichier");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("entité nommée quelques fois, dans un texte et dans des valeurs d'attribut")
+            << Morceaux{{kDeclaration
+                             + typeDeDocument(entite("auteur", "Dai Vernon &#38;#38; \xC2\xAB Kaps \xC2\xBB")
+                                              + "<!ATTLIST materiel note CDATA '&auteur;'>")
+                             + kOuverture
+                             + "    <materiel id=\"1\" autre=\"&auteur;\"><nom>Malle</nom>"
+                               "<description>Par &auteur;, revu par &auteur;.</description></materiel>\r\n"
+                             + kFermeture,
+                         1}}
+            << QStringLiteral("Par Dai Vernon & « Kaps », revu par Dai Vernon & « Kaps ».");
+        QTest::newRow("entité nommée quelques fois, en UTF-16")
+            << enUtf16(descriptionNommant(entite("e", "D\xC3\xA9 pip\xC3\xA9"), "&e;", 2, "."))
+            << QStringLiteral("Dé pipé.Dé pipé.");
+        QTest::newRow("entités imbriquées")
+            << descriptionNommant(entite("a", "ab") + entite("b", "[&a;|&a;]") + entite("c", "&b;&b;"), "&c;-&a;", 1,
+                                  "")
+            << QStringLiteral("[ab|ab][ab|ab]-ab");
+        QTest::newRow("à la borne")
+            << descriptionNommant(entite("e", QByteArray(1024, 'y')), "&e;", 1024, "") << QString(1 << 20, u'y');
+        QTest::newRow("à la borne, par des entités imbriquées")
+            << descriptionNommant(entite("a", QByteArray(509, 'x')) + entite("b", "&a;&a;"), "&b;", 1024, "")
+            << QString(1018 * 1024, u'x');
+        // Were they replaced, these references would stand for some 6 MB.
+        QByteArray inutilisees;
+        for (int i = 0; i < 300; ++i)
+            inutilisees += entite("g" + QByteArray::number(i), "&e;");
+        const QByteArray references = QByteArray("&e;").repeated(500);
+        QTest::newRow("références que l'analyseur ne remplace pas")
+            << descriptionNommant(entite("e", texte(4000)) + inutilisees, "<![CDATA[" + references + "]]>", 1,
+                                  "<!--" + references + "--><?note " + references + "?>")
+            << QString::fromLatin1(references);
+        // Some 6 MB of text holding 420,000 predefined entities and character references.
+        const QByteArray ligne = "Le foulard &amp; la bouteille &lt;rouge&gt; &#233;t&#xE9; &quot;vif&quot; &apos;net&apos;.\n";
+        QTest::newRow("entités prédéfinies et références de caractères dans un long texte")
+            << descriptionNommant(entite("e", "\xC3\x89"), "&e;", 1, "", {}, {{ligne, 60'000}})
+            << QStringLiteral("É") + QStringLiteral("Le foulard & la bouteille <rouge> été \"vif\" 'net'.\n").repeated(60'000);
+    }
+    void accepte()
+    {
+        QFETCH(Morceaux, fichier);
+        QFETCH(QString, description);
+        ecrire(chemin(), fichier);
+        Etat apres;
+        dansLImport([&] {
+            choisir(chemin());
+            Import->Button2->click();
+            apres = etat();
+        });
+        QVERIFY(Scenario::Dialogues().isEmpty());
+        QCOMPARE(apres.journal, (QStringList{"Import de : Malle", "--------- FIN DE L'IMPORTATION ---------"}));
+        const QString lue = LireValeur(m_fichier, QStringLiteral("SELECT description FROM materiels")).toString();
+        QCOMPARE(lue.size(), description.size());
+        QVERIFY(lue == description);
+    }
+};
+
+OMBRELIS_TEST_MAIN(TestEntites)
+#include "tst_entites.moc"
