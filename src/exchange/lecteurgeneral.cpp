@@ -101,9 +101,12 @@ private:
     // What a reference to the entity `nom` makes the parser read (BornesXML::TailleEntite),
     // worked out at the first reference to it, when every entity it may name is
     // declared (one may name an entity declared after it). Each entity is gone
-    // through once, on a stack of this reader's own, however long the chain. A
-    // reference to an entity that names itself at any depth (which the parser
-    // refuses) counts as beyond the bound.
+    // through once, on a stack of this reader's own. The parser replaces a
+    // reference inside another by calling itself, and a chain of some tens of
+    // thousands of entities exhausts the program's stack: a reference that opens
+    // more entities nested in one another than elements may nest counts as beyond
+    // the bound, as one to an entity that names itself at any depth (which the
+    // parser refuses) does.
     qint64 TailleEntite(QByteArrayView nom)
     {
         constexpr qint64 kAuDela = kDeveloppementMaxXML + 1;
@@ -115,11 +118,12 @@ private:
             Remplacement* entite;
             qsizetype suite;      // where the next reference is looked for in its text
             qint64 taille;
+            int profondeur;
         };
         QList<Cadre> pile;
         const auto ouvrir = [&pile](Remplacement& e) {
             e.taille = kEnCours;
-            pile.append({&e, 0, e.texte.size()});
+            pile.append({&e, 0, e.texte.size(), 1});
         };
         if (it->taille == -1)
             ouvrir(*it);
@@ -128,10 +132,14 @@ private:
             const QByteArrayView suivante = ReferenceRemplacee(c.entite->texte, c.suite);
             if (suivante.isNull()) {
                 Remplacement& e = *c.entite;
-                e.taille = std::min(c.taille, kAuDela);
+                e.profondeur = c.profondeur;
+                e.taille = e.profondeur > kProfondeurMaxXML ? kAuDela : std::min(c.taille, kAuDela);
                 pile.removeLast();
-                if (!pile.isEmpty())
-                    pile.last().taille = std::min(pile.last().taille + e.taille, kAuDela);
+                if (!pile.isEmpty()) {
+                    Cadre& parent = pile.last();
+                    parent.taille = std::min(parent.taille + e.taille, kAuDela);
+                    parent.profondeur = std::max(parent.profondeur, e.profondeur + 1);
+                }
                 continue;
             }
             const auto n = m_remplacements.find(suivante.toByteArray());
@@ -141,6 +149,7 @@ private:
                 c.taille = kAuDela;
             } else if (n->taille >= 0) {
                 c.taille = std::min(c.taille + n->taille, kAuDela);
+                c.profondeur = std::max(c.profondeur, n->profondeur + 1);
             } else {
                 ouvrir(*n);
             }
@@ -378,6 +387,7 @@ private:
     struct Remplacement {
         QByteArray texte;
         qint64 taille = -1;   // -1 not yet worked out
+        int profondeur = 0;   // the entities nested in one another a reference to it opens, itself included
     };
     QHash<QByteArray, Remplacement> m_remplacements;
     Noms m_noms;

@@ -82,6 +82,15 @@ Morceaux descriptionNommant(const QByteArray& declarations, const QByteArray& re
     return m;
 }
 
+// `n` entities, each naming the next, the last standing for "x".
+QByteArray chaine(int n)
+{
+    QByteArray declarations;
+    for (int i = 0; i + 1 < n; ++i)
+        declarations += entite("a" + QByteArray::number(i), "&a" + QByteArray::number(i + 1) + ";");
+    return declarations + entite("a" + QByteArray::number(n - 1), "x");
+}
+
 // The same file in UTF-16 (little-endian, with its byte order mark), as its declaration says.
 Morceaux enUtf16(Morceaux m)
 {
@@ -161,8 +170,9 @@ private slots:
     // is read lets them through: refused from the bytes that go beyond the bound,
     // without the text being produced, at the choice as at the import (the file
     // then replacing the one chosen), in any encoding. Also a file one byte beyond
-    // the bound, and a reference longer than a piece of markup may be, which the
-    // parser would hold whole whatever it produces.
+    // the bound, and references the parser cannot read without harm whatever they
+    // produce: one longer than a piece of markup may be, entities nested deeper
+    // than elements may nest.
     void refuse_data()
     {
         QTest::addColumn<Morceaux>("fichier");
@@ -202,6 +212,9 @@ private slots:
             // The parser holds a reference whole, as a piece of markup, even one to no entity.
             {"référence dont le nom tient 100 Mo",
              descriptionNommant({}, "&", 1, {}, {}, {{QByteArray(1000, 'n'), 100'000}, {";", 1}})},
+            // Each is short; the parser replaces one inside the other by calling itself.
+            {"dix-sept entités imbriquées", descriptionNommant(chaine(17), "&a0;", 1, "")},
+            {"30 000 entités imbriquées", descriptionNommant(chaine(30'000), "&a0;", 1, "")},
         };
         for (const auto& [nom, fichier] : fichiers) {
             QTest::addRow("%s, au choix", nom) << fichier << false;
@@ -284,6 +297,7 @@ private slots:
             << descriptionNommant(entite("e", texte(4000)) + inutilisees, "<![CDATA[" + references + "]]>", 1,
                                   "<!--" + references + "--><?note " + references + "?>")
             << QString::fromLatin1(references);
+        QTest::newRow("seize entités imbriquées") << descriptionNommant(chaine(16), "&a0;", 1, "") << QStringLiteral("x");
         // Some 6 MB of text holding 420,000 predefined entities and character references.
         const QByteArray ligne = "Le foulard &amp; la bouteille &lt;rouge&gt; &#233;t&#xE9; &quot;vif&quot; &apos;net&apos;.\n";
         QTest::newRow("entités prédéfinies et références de caractères dans un long texte")
