@@ -8,16 +8,12 @@
 #include "support/fenetres.h"
 #include "support/soutien.h"
 
-#include "collection/basecollection.h"
-#include "common/basedonnees.h"
 #include "exchange/unit_import.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -104,33 +100,6 @@ Morceaux enUtf16(Morceaux m)
 
 // A file the import reads as it is written, in the export's own form.
 const QByteArray kPetit = kDeclaration + kOuverture + kMalle + "</materiel>\r\n" + kFermeture;
-
-struct Etat {
-    QStringList journal;
-    QString edit1;
-    bool importer = false;
-};
-
-Etat etat()
-{
-    return {Import->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts), Import->Edit1->text(),
-            Import->Button2->isEnabled()};
-}
-
-void choisir(const QString& fichier)
-{
-    Scenario::CheminSuivant(fichier);
-    Import->Button3->click();
-}
-
-// Opens the window from the menu and runs `f` inside; the window is left by "Fermer".
-void dansLImport(const std::function<void()>& f)
-{
-    DansDialogue(Import, [&] {
-        f();
-        Import->Button1->click();
-    }, [] { Declencher(QStringLiteral("MenuItem61")); });
-}
 
 } // namespace
 
@@ -226,28 +195,24 @@ private slots:
         QFETCH(Morceaux, fichier);
         QFETCH(bool, aLImport);
         const QString f = chemin();
-        Etat apres;
-        qint64 ms = -1;
-        long pic = 0;
-        dansLImport([&] {
+        EtatImport apres;
+        Mesure m;
+        DansLImport([&] {
             ecrire(f, aLImport ? Morceaux{{kPetit, 1}} : fichier);
             if (aLImport) {
-                choisir(f);
+                ChoisirAImporter(f);
                 QCOMPARE(Import->Edit1->text(), f);
                 ecrire(f, fichier);
             }
-            pic = PicMemoireKo([&] {
-                QElapsedTimer chrono;
-                chrono.start();
+            m = Mesurer(QString::fromUtf8(QTest::currentDataTag()), [&] {
                 if (aLImport)
                     Import->Button2->click();
                 else
-                    choisir(f);
-                ms = chrono.elapsed();
+                    ChoisirAImporter(f);
             });
-            apres = etat();
+            apres = EtatDeLImport();
         });
-        qInfo("%s : %lld ms, +%ld Ko", QTest::currentDataTag(), ms, pic);
+        qInfo("%s : %lld ms, +%ld Ko", QTest::currentDataTag(), m.ms, m.ko);
         QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(DernierDialogue().texte, aLImport ? QStringLiteral("Erreur d'import du fichier XML !")
                                                    : QStringLiteral("Erreur de lecture du fichier XML !"));
@@ -255,8 +220,8 @@ private slots:
         QCOMPARE(apres.edit1, aLImport ? f : QString());
         QCOMPARE(apres.importer, aLImport);
         QCOMPARE(compter(QStringLiteral("materiels")), 0);
-        QVERIFY2(ms >= 0 && ms < 3000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
-        QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+        QVERIFY2(m.ms < 3000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
+        QVERIFY2(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
     }
 
     // Below the bound or at it exactly, every reference is replaced and the record
@@ -309,11 +274,11 @@ private slots:
         QFETCH(Morceaux, fichier);
         QFETCH(QString, description);
         ecrire(chemin(), fichier);
-        Etat apres;
-        dansLImport([&] {
-            choisir(chemin());
+        EtatImport apres;
+        DansLImport([&] {
+            ChoisirAImporter(chemin());
             Import->Button2->click();
-            apres = etat();
+            apres = EtatDeLImport();
         });
         QVERIFY(Scenario::Dialogues().isEmpty());
         QCOMPARE(apres.journal, (QStringList{"Import de : Malle", "--------- FIN DE L'IMPORTATION ---------"}));

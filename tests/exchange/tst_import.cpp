@@ -64,45 +64,6 @@ QList<std::pair<QString, QByteArray>> tetesDeFichier()
             {QStringLiteral(", type de document"), export_ + "<!DOCTYPE ombrelis>\r\n"}};
 }
 
-struct Etat {
-    QStringList journal;
-    QString edit1;
-    bool importer = false;
-};
-
-Etat etat()
-{
-    return {Import->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts), Import->Edit1->text(),
-            Import->Button2->isEnabled()};
-}
-
-void choisir(const QString& fichier)
-{
-    Scenario::CheminSuivant(fichier);
-    Import->Button3->click();
-}
-
-// Opens the window from the menu and runs `f` inside; the window is left by "Fermer".
-void dansLImport(const std::function<void()>& f)
-{
-    DansDialogue(Import, [&] {
-        f();
-        Import->Button1->click();
-    }, [] { Declencher(QStringLiteral("MenuItem61")); });
-}
-
-// Chooses and imports `fichier` with the window's current boxes; returns the window's state afterwards.
-Etat importer(const QString& fichier)
-{
-    Etat e;
-    dansLImport([&] {
-        choisir(fichier);
-        Import->Button2->click();
-        e = etat();
-    });
-    return e;
-}
-
 QStringList texts(const QList<QVariantList>& lignes)
 {
     QStringList r;
@@ -204,24 +165,6 @@ void formesAutresCodages(const std::function<void(const QString& nom, const QByt
     ligne(QStringLiteral("UTF-7"), "UTF-7", false, true);
 }
 
-// The time and the peak of memory one step takes.
-struct Mesure {
-    qint64 ms = 0;
-    long ko = 0;
-};
-// Measures `f`, which may take two minutes at the most (`quoi` names it if not).
-Mesure mesurer(const QString& quoi, const std::function<void()>& f)
-{
-    const DelaiMax garde(120, quoi);
-    Mesure m;
-    m.ko = PicMemoireKo([&] {
-        QElapsedTimer chrono;
-        chrono.start();
-        f();
-        m.ms = chrono.elapsed();
-    });
-    return m;
-}
 } // namespace
 
 class TestImport : public QObject {
@@ -355,7 +298,7 @@ private slots:
             "    <routine id=\"4\"><nom>Lévitation</nom><duree>01:02:03:04</duree></routine>\r\n"
             "  </routines>\r\n"));
 
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
 
         QCOMPARE(e.journal, (QStringList{
                                 "Import de : Foulard de soie",
@@ -432,12 +375,12 @@ private slots:
         // The same file again adds nothing; the log keeps the first import's lines
         // until "Fermer", so it is read in one showing.
         QStringList second;
-        dansLImport([&] {
-            choisir(f);
+        DansLImport([&] {
+            ChoisirAImporter(f);
             Import->Button2->click();
-            choisir(f);
+            ChoisirAImporter(f);
             Import->Button2->click();
-            second = etat().journal;
+            second = EtatDeLImport().journal;
         });
         QCOMPARE(compter(QStringLiteral("materiels")), 6);
         QCOMPARE(compter(QStringLiteral("medias")), 3);
@@ -485,7 +428,7 @@ private slots:
         Import->CheckBox2->setChecked(medias);
         Import->CheckBox3->setChecked(routines);
         Import->CheckBox4->setChecked(marque);
-        importer(petitFichier());
+        Importer(petitFichier());
         const QString attendu = marque ? QStringLiteral("1") : QStringLiteral("0");
         const QList<std::pair<QString, bool>> tables = {
             {QStringLiteral("materiels"), materiels}, {QStringLiteral("medias"), medias},
@@ -500,9 +443,9 @@ private slots:
     void boutonImporter()
     {
         QList<bool> etats;
-        dansLImport([&] {
+        DansLImport([&] {
             etats << Import->Button2->isEnabled();
-            choisir(petitFichier());
+            ChoisirAImporter(petitFichier());
             etats << Import->Button2->isEnabled();
             Import->CheckBox1->setChecked(false);
             Import->CheckBox2->setChecked(false);
@@ -511,7 +454,7 @@ private slots:
             Import->CheckBox2->setChecked(true);
             etats << Import->Button2->isEnabled();
             // A cancelled open dialog keeps the file already chosen.
-            choisir(QString());
+            ChoisirAImporter(QString());
             etats << Import->Button2->isEnabled();
             QCOMPARE(Import->Edit1->text(), chemin(QStringLiteral("petit.xml")));
         });
@@ -574,11 +517,11 @@ private slots:
         QFile::remove(f);
         if (existe)
             ecrire(f, contenu);
-        Etat e;
-        dansLImport([&] {
-            choisir(petitFichier());
-            choisir(f);
-            e = etat();
+        EtatImport e;
+        DansLImport([&] {
+            ChoisirAImporter(petitFichier());
+            ChoisirAImporter(f);
+            e = EtatDeLImport();
             Import->Button2->click();
         });
         QVERIFY(e.edit1.isEmpty());
@@ -610,11 +553,11 @@ private slots:
     {
         QFETCH(int, genre);
         CheminSpecial special(chemin(QStringLiteral("special.xml")), CheminSpecial::Genre(genre));
-        Etat e;
-        dansLImport([&] {
-            choisir(petitFichier());
-            choisir(special.Chemin());
-            e = etat();
+        EtatImport e;
+        DansLImport([&] {
+            ChoisirAImporter(petitFichier());
+            ChoisirAImporter(special.Chemin());
+            e = EtatDeLImport();
             Import->Button2->click();
         });
         QVERIFY2(!special.Retirer(), "le chemin a été ouvert en lecture");
@@ -644,24 +587,24 @@ private slots:
         QFETCH(bool, resteOuverte);
         const QString f = petitFichier();
         bool ouverte = false;
-        Etat pendant, apres;
+        EtatImport pendant, apres;
         DansDialogue(Import, [&] {
-            choisir(f);
+            ChoisirAImporter(f);
             Import->Button2->click();
-            choisir(f);
+            ChoisirAImporter(f);
             FermerFenetre(Import, Fermeture(fermeture));
             ouverte = Import->isVisible();
-            pendant = etat();
+            pendant = EtatDeLImport();
         }, [] { Declencher(QStringLiteral("MenuItem61")); });
         // Shown again, then left by "Fermer".
-        dansLImport([&] { apres = etat(); });
+        DansLImport([&] { apres = EtatDeLImport(); });
         QCOMPARE(ouverte, resteOuverte);
         QCOMPARE(pendant.edit1, f);
         QVERIFY(pendant.importer);
         QCOMPARE(pendant.journal, (QStringList{"Import de : Dé", "Import de : Livre", "Import de : Tour",
                                               "--------- FIN DE L'IMPORTATION ---------"}));
         QCOMPARE(apres.journal, pendant.journal);
-        dansLImport([&] { apres = etat(); });
+        DansLImport([&] { apres = EtatDeLImport(); });
         QCOMPARE(apres.journal, QStringList());
     }
 
@@ -670,7 +613,7 @@ private slots:
     {
         const QString f = chemin(QStringLiteral("majuscules.xml"));
         ecrire(f, "<OMBRELIS><materiels><materiel><nom>Corde</nom></materiel></materiels></OMBRELIS>");
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QCOMPARE(e.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
     }
 
@@ -725,14 +668,14 @@ private slots:
         const QString f = chemin(QStringLiteral("disparu.xml"));
         ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"
                            "<routines><routine><nom>Tour</nom></routine></routines>"));
-        Etat apres;
-        dansLImport([&] {
-            choisir(f);
+        EtatImport apres;
+        DansLImport([&] {
+            ChoisirAImporter(f);
             QFile::remove(f);
             if (!ensuite.isEmpty())
                 ecrire(f, ensuite);
             Import->Button2->click();
-            apres = etat();
+            apres = EtatDeLImport();
         });
         QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(Scenario::Dialogues().at(0).texte, message);
@@ -752,14 +695,14 @@ private slots:
         const QString f = chemin(QStringLiteral("devenu.xml"));
         ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"
                            "<routines><routine><nom>Tour</nom></routine></routines>"));
-        Etat apres;
-        dansLImport([&] {
-            choisir(f);
+        EtatImport apres;
+        DansLImport([&] {
+            ChoisirAImporter(f);
             ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel><materiel><nom>Dé</nom></materiel>"
                                "</materiels><routines><routine><nom>Tour</nom></routine><?note x?>"
                                "<routine><nom>Tour 2</nom></routine></routines>"));
             Import->Button2->click();
-            apres = etat();
+            apres = EtatDeLImport();
         });
         QVERIFY(Scenario::Dialogues().isEmpty());
         QCOMPARE(apres.journal, (QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour",
@@ -812,7 +755,7 @@ private slots:
                            "<medias><media><nom>Livre</nom></media></medias>"
                            "<routines><routine><nom>Second</nom></routine></routines>"
                            "<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QCOMPARE(e.journal, (QStringList{"Import de : Corde", "Import de : Livre", "Import de : Tour",
                                          "--------- FIN DE L'IMPORTATION ---------"}));
         QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM routines"))), QStringList{"Tour"});
@@ -824,7 +767,7 @@ private slots:
         const QString f = chemin(QStringLiteral("section.xml"));
         ecrire(f, exchange("<MATERIELS><materiel><nom>Corde</nom></materiel></MATERIELS>"
                            "<routines><!-- note --><routine><nom>Tour</nom></routine></routines>"));
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QCOMPARE(e.journal, (QStringList{"Import de : Tour", "--------- FIN DE L'IMPORTATION ---------"}));
         QCOMPARE(compter(QStringLiteral("materiels")), 0);
     }
@@ -879,7 +822,7 @@ private slots:
         QFETCH(QString, description);
         const QString f = chemin(QStringLiteral("accepte.xml"));
         ecrire(f, contenu);
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QVERIFY(Scenario::Dialogues().isEmpty());
         QCOMPARE(e.journal, (QStringList{"Import de : Corde", "--------- FIN DE L'IMPORTATION ---------"}));
         QCOMPARE(texts(lire(QStringLiteral("SELECT nom, description FROM materiels"))),
@@ -899,7 +842,7 @@ private slots:
                            "<materiel><nom>" + nom.toUtf8() + "</nom></materiel></materiels>"));
         QElapsedTimer chrono;
         chrono.start();
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QVERIFY2(chrono.elapsed() < 20000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
         const QString montre = nom.left(1000) + QChar(0x2026);
         QCOMPARE(e.journal, (QStringList{"Import de : " + montre, "[ MATERIEL DEJA EXISTANT ]Import de : " + montre,
@@ -914,7 +857,7 @@ private slots:
                            "<medias><media><nom>  </nom></media></medias>"
                            "<routines><routine><nom> \xC2\xA0 </nom></routine>"
                            "<routine><nom>Tour</nom><remarques>\r\n  </remarques></routine></routines>"));
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QCOMPARE(e.journal, (QStringList{"Import de :    ", "Import de : Tour", "--------- FIN DE L'IMPORTATION ---------"}));
         QCOMPARE(texts(lire(QStringLiteral("SELECT '[' || nom || ']', '[' || description || ']' FROM materiels"))),
                  QStringList{"[   ]|[ \t ]"});
@@ -952,7 +895,7 @@ private slots:
                            "<routine><nom>Tour 2</nom><nom_auteur>\xC3\xA9ric</nom_auteur></routine>"
                            "<routine><nom>Tour 3</nom><nom_auteur>Fred Kaps</nom_auteur></routine>"
                            "</routines>"));
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QCOMPARE(e.journal, (QStringList{
                                 "Import de : épée",
                                 "Import de : ÉPÉE",
@@ -1032,7 +975,7 @@ private slots:
                            "<routines><routine><nom>Tour</nom></routine></routines>"));
         const qint64 pages = LireValeur(m_fichier, QStringLiteral("PRAGMA page_count")).toLongLong();
         ExecuterPrincipal({QStringLiteral("PRAGMA max_page_count=%1").arg(pages + 20)});
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'import du fichier XML !"));
         QVERIFY(e.journal.contains(QStringLiteral("Import de : Livre 0")));
@@ -1048,7 +991,7 @@ private slots:
         QCOMPARE(compter(QStringLiteral("routines")), 0);
         QCOMPARE(compter(QStringLiteral("rangement")), 1);
 
-        const Etat ensuite = importer(f);
+        const EtatImport ensuite = Importer(f);
         QCOMPARE(ensuite.journal.first(), QStringLiteral("[ MATERIEL DEJA EXISTANT ]Import de : Corde"));
         QCOMPARE(ensuite.journal.last(), QStringLiteral("--------- FIN DE L'IMPORTATION ---------"));
         QCOMPARE(compter(QStringLiteral("medias")), 200);
@@ -1140,7 +1083,7 @@ private slots:
             "  </materiels>\r\n"
             "  <routines><routine id=\"1\"><nom>Tour</nom></routine></routines>\r\n").sliced(exchange({}).indexOf("<ombrelis")));
 
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
 
         QCOMPARE(e.journal, (QStringList{"Import de : Malle", "Import de : Dé", "Import de : Tour",
                                          "--------- FIN DE L'IMPORTATION ---------"}));
@@ -1179,7 +1122,7 @@ private slots:
             + QByteArray(100000, 'A') + "</image><image_checksum>" + QByteArray(kImageMd5) + "</image_checksum>"
             "<IMAGE>QUJD</IMAGE><Image_Checksum>0</Image_Checksum><image_checksum>0</image_checksum></materiel>\r\n"
             "  </materiels>\r\n").sliced(exchange({}).indexOf("<ombrelis")));
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QVERIFY(Scenario::Dialogues().isEmpty());
         QCOMPARE(e.journal, (QStringList{"Import de : Malle", "--------- FIN DE L'IMPORTATION ---------"}));
         QCOMPARE(LireValeur(m_fichier, QStringLiteral("SELECT visuel FROM materiels")).toByteArray(), kImage);
@@ -1344,14 +1287,14 @@ private slots:
         };
 
         vider();
-        const Etat utf8 = importer(echange);
+        const EtatImport utf8 = Importer(echange);
         QCOMPARE(utf8.journal.size(), 21);
         QCOMPARE(contenu(), ecrits);
 
         vider();
         const QString f = chemin(QStringLiteral("echange-autre-codage.xml"));
         ecrire(f, enCodage(LireOctets(echange), codage, marque, declaration));
-        const Etat e = importer(f);
+        const EtatImport e = Importer(f);
         QVERIFY(Scenario::Dialogues().isEmpty());
         QCOMPARE(e.journal, utf8.journal);
         QCOMPARE(contenu(), ecrits);
@@ -1408,15 +1351,15 @@ private slots:
         ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
         const QString ligne = QString::fromUtf8(QTest::currentDataTag());
         Mesure import, choix;
-        Etat apresImport, apresChoix;
-        dansLImport([&] {
-            choisir(f);
+        EtatImport apresImport, apresChoix;
+        DansLImport([&] {
+            ChoisirAImporter(f);
             QFile::remove(f);
             QFile::rename(demesure, f);
-            import = mesurer(QStringLiteral("import, ") + ligne, [] { Import->Button2->click(); });
-            apresImport = etat();
-            choix = mesurer(QStringLiteral("choix, ") + ligne, [&] { choisir(f); });
-            apresChoix = etat();
+            import = Mesurer(QStringLiteral("import, ") + ligne, [] { Import->Button2->click(); });
+            apresImport = EtatDeLImport();
+            choix = Mesurer(QStringLiteral("choix, ") + ligne, [&] { ChoisirAImporter(f); });
+            apresChoix = EtatDeLImport();
         });
         QFile::remove(f);
         qInfo("%s : import %lld ms +%ld Ko, choix %lld ms +%ld Ko", qPrintable(ligne), import.ms, import.ko, choix.ms,
@@ -1511,7 +1454,7 @@ private slots:
         m_fichier = NouvelleCollectionOuverte(autre.path());
         QCOMPARE(BaseCollection->DossierCollection, dossierB);
         Import->CheckBox4->setChecked(false);
-        const Etat e = importer(echange);
+        const EtatImport e = Importer(echange);
         QCOMPARE(e.journal.size(), 7);   // six records and the end line
         QVERIFY(!e.journal.join(u'\n').contains(QStringLiteral("invalide")));
 

@@ -6,12 +6,15 @@
 #include "common/fenetreedition.h"
 #include "common/grille.h"
 #include "dialogs/omdialogs.h"
+#include "exchange/unit_import.h"
 #include "reference/unit_recherchesql.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
@@ -201,6 +204,37 @@ void CommeALaPremiereOuverture(FenetreModale* fenetre)
         editeur->DefinirModeCreation();
         editeur->SansNavigation();
     }
+}
+
+EtatImport EtatDeLImport()
+{
+    return {Import->Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts), Import->Edit1->text(),
+            Import->Button2->isEnabled()};
+}
+
+void ChoisirAImporter(const QString& fichier)
+{
+    Scenario::CheminSuivant(fichier);
+    Import->Button3->click();
+}
+
+void DansLImport(const std::function<void()>& f)
+{
+    DansDialogue(Import, [&] {
+        f();
+        Import->Button1->click();
+    }, [] { Declencher(QStringLiteral("MenuItem61")); });
+}
+
+EtatImport Importer(const QString& fichier)
+{
+    EtatImport e;
+    DansLImport([&] {
+        ChoisirAImporter(fichier);
+        Import->Button2->click();
+        e = EtatDeLImport();
+    });
+    return e;
 }
 
 } // namespace Soutien

@@ -73,6 +73,21 @@ void SurCaseDeSaisie(const std::function<void(QCheckBox*)>& f);
 // its tab controls, whose pages are then as they were.
 void SurChaquePage(QWidget* fenetre, const std::function<void()>& f);
 
+// The import window (Import) as the user sees it: the lines of its log, the file it
+// shows as chosen, whether "Importer" is enabled.
+struct EtatImport {
+    QStringList journal;
+    QString edit1;
+    bool importer = false;
+};
+EtatImport EtatDeLImport();
+// Chooses `fichier` in the import window through "Choisir ...".
+void ChoisirAImporter(const QString& fichier);
+// Opens the import window from the menu and runs `f` inside; the window is then left by "Fermer".
+void DansLImport(const std::function<void()>& f);
+// Chooses and imports `fichier` with the window's current boxes; the window's state afterwards.
+EtatImport Importer(const QString& fichier);
+
 // Every window of the program but the main window, in the order of their names.
 QList<FenetreModale*> FenetresModales();
 // Sets `fenetre` to show as a user first sees it: an editor as for a new record,

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -408,6 +409,19 @@ DelaiMax::~DelaiMax()
     m_garde->fin.notify_one();
     m_garde->fil.join();
     delete m_garde;
+}
+
+Mesure Mesurer(const QString& quoi, const std::function<void()>& f)
+{
+    const DelaiMax garde(120, quoi);
+    Mesure m;
+    m.ko = PicMemoireKo([&] {
+        QElapsedTimer chrono;
+        chrono.start();
+        f();
+        m.ms = chrono.elapsed();
+    });
+    return m;
 }
 
 } // namespace Soutien

@@ -139,6 +139,14 @@ private:
     Garde* m_garde;
 };
 
+// The time and the peak of memory one step takes.
+struct Mesure {
+    qint64 ms = 0;
+    long ko = 0;
+};
+// Measures `f`, which may take two minutes at the most (`quoi` names it if not).
+Mesure Mesurer(const QString& quoi, const std::function<void()>& f);
+
 // The last dialog recorded by the script.
 Scenario::AppelDialogue DernierDialogue();
 
