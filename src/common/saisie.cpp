@@ -100,7 +100,9 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override
     {
-        if (objet != m_boite || m_boite->isReadOnly())
+        // While the box is being destroyed it still sends events (it gives up the
+        // focus in ~QWidget), but it is no QLineEdit any more: nothing of one is asked then.
+        if (qobject_cast<QLineEdit*>(objet) != m_boite || m_boite->isReadOnly())
             return false;
         QClipboard* pressePapiers = QGuiApplication::clipboard();
         switch (e->type()) {
