@@ -462,12 +462,12 @@ private slots:
             QVERIFY(residentKo() - avant > 60 * 1024);
         }
         const long libere = residentKo();
-        QVERIFY2(libere - avant < 16 * 1024, qPrintable(QString::number(libere - avant)));
+        OMBRELIS_VERIFIER_MESURE(libere - avant < 16 * 1024, qPrintable(QString::number(libere - avant)));
         {
             ZoneMemoire z;
             z.Reserver(kPetit);
             std::memset(z.Donnees(), 0x33, kPetit);
-            QVERIFY2(residentKo() - libere < 512, qPrintable(QString::number(residentKo() - libere)));
+            OMBRELIS_VERIFIER_MESURE(residentKo() - libere < 512, qPrintable(QString::number(residentKo() - libere)));
         }
         TableauBrut<qint64> t;
         t.resize(1000);

@@ -111,7 +111,8 @@ private slots:
         }
         boite.repaint();
         const int lignes = Disposer(&boite, attendu.indexOf(u'x'))->lineCount();
-        QVERIFY2(chrono.elapsed() < 5000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+        OMBRELIS_VERIFIER_MESURE(chrono.elapsed() < 5000,
+                                 qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
         QCOMPARE(boite.toPlainText(), attendu);
         QVERIFY(lignes > 100);
     }
@@ -168,7 +169,8 @@ private slots:
             boite->appendPlainText(long_);
             Disposer(boite, 0);
             Disposer(boite, long_.size() + 1);
-            QVERIFY2(chrono.elapsed() < 5000, qPrintable(nom + u' ' + QString::number(chrono.elapsed()) + " ms"));
+            OMBRELIS_VERIFIER_MESURE(chrono.elapsed() < 5000,
+                                     qPrintable(nom + u' ' + QString::number(chrono.elapsed()) + " ms"));
             QCOMPARE(boite->toPlainText(), long_ + u'\n' + long_);
             boite->clear();
         }

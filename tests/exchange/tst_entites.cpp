@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(apres.edit1, aLImport ? f : QString());
         QCOMPARE(apres.importer, aLImport);
         QCOMPARE(compter(QStringLiteral("materiels")), 0);
-        QVERIFY2(m.ms < 3000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
-        QVERIFY2(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
+        OMBRELIS_VERIFIER_MESURE(m.ms < 3000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
+        OMBRELIS_VERIFIER_MESURE(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
     }
 
     // Below the bound or at it exactly, every reference is replaced and the record

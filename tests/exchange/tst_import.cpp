@@ -843,7 +843,8 @@ private slots:
         QElapsedTimer chrono;
         chrono.start();
         const EtatImport e = Importer(f);
-        QVERIFY2(chrono.elapsed() < 20000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+        OMBRELIS_VERIFIER_MESURE(chrono.elapsed() < 20000,
+                                 qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
         const QString montre = nom.left(1000) + QChar(0x2026);
         QCOMPARE(e.journal, (QStringList{"Import de : " + montre, "[ MATERIEL DEJA EXISTANT ]Import de : " + montre,
                                          "--------- FIN DE L'IMPORTATION ---------"}));
@@ -1372,8 +1373,8 @@ private slots:
         QVERIFY(!apresChoix.importer);
         QCOMPARE(compter(QStringLiteral("materiels")), 0);
         for (const Mesure& m : {import, choix}) {
-            QVERIFY2(m.ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
-            QVERIFY2(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
+            OMBRELIS_VERIFIER_MESURE(m.ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
+            OMBRELIS_VERIFIER_MESURE(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
         }
     }
 

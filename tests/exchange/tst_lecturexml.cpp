@@ -666,7 +666,7 @@ private slots:
         QCOMPARE(racine.nom, QStringLiteral("ombrelis"));
         QCOMPARE(records, kRecords);
         const long pic = MemoireKo("VmHWM:") - avant;
-        QVERIFY2(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
+        OMBRELIS_VERIFIER_MESURE(pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(pic)));
     }
 
     // A field read as bytes holds the UTF-8 of the text it would hold as a string,
@@ -738,7 +738,7 @@ private slots:
         QVERIFY(image->tropLong);
         QVERIFY(image->octets.isEmpty());
         QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
-        QVERIFY2(l.pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
+        OMBRELIS_VERIFIER_MESURE(l.pic < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
     }
 
     // Only the first field of a name counts (LireNoeud): the fields of the same name
@@ -770,7 +770,7 @@ private slots:
             images += c.cle == QLatin1String("IMAGE");
         QCOMPARE(images, 1);
         QCOMPARE(LireNoeud(records.first(), QStringLiteral("image_checksum")), QStringLiteral("0"));
-        QVERIFY2(l.pic < kTexte / 1024 + 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
+        OMBRELIS_VERIFIER_MESURE(l.pic < kTexte / 1024 + 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(l.pic)));
     }
 
     // A long description is kept whole and exact, as a text: each reader holds it
@@ -796,7 +796,8 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("texte changé à %1").arg(i)));
         }
         const long texteKo = long(description.size() * 2 / 1024);
-        QVERIFY2(l.pic < texteKo + 64 * 1024, qPrintable(QStringLiteral("%1 kB pour un texte de %2 kB").arg(l.pic).arg(texteKo)));
+        OMBRELIS_VERIFIER_MESURE(l.pic < texteKo + 64 * 1024,
+                                 qPrintable(QStringLiteral("%1 kB pour un texte de %2 kB").arg(l.pic).arg(texteKo)));
     }
 
     // A piece of markup is held whole by a parser until it ends. One of 256 MB (a
@@ -863,7 +864,7 @@ private slots:
                 QCOMPARE(LireNoeud(records.first(), QStringLiteral("nom")), QStringLiteral("Malle"));
             } else {
                 QVERIFY2(refuse, qPrintable(cas));
-                QVERIFY2(pic < 64 * 1024, qPrintable(cas + QStringLiteral(" : %1 kB").arg(pic)));
+                OMBRELIS_VERIFIER_MESURE(pic < 64 * 1024, qPrintable(cas + QStringLiteral(" : %1 kB").arg(pic)));
             }
         }
     }

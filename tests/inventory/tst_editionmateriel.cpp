@@ -178,7 +178,7 @@ private slots:
             lignes = Editionmateriel->Memo1->document()->firstBlock().layout()->lineCount();
             Editionmateriel->Button1->click();
         });
-        QVERIFY2(ouverture < 10000, qPrintable(QString::number(ouverture) + QStringLiteral(" ms")));
+        OMBRELIS_VERIFIER_MESURE(ouverture < 10000, qPrintable(QString::number(ouverture) + QStringLiteral(" ms")));
         QCOMPARE(montree, description);
         QVERIFY(lignes > 100);
         QCOMPARE(ligne(9, QStringLiteral("description")), QVariantList{description});

@@ -240,7 +240,8 @@ private slots:
         chrono.start();
         const Etat docs = importer(QStringLiteral("MenuItem56"), ImportCSV, chemin(QStringLiteral("longs.csv")));
         const Etat mat = importer(QStringLiteral("MenuItem59"), ImportCSVMateriel, chemin(QStringLiteral("long.csv")));
-        QVERIFY2(chrono.elapsed() < 20000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+        OMBRELIS_VERIFIER_MESURE(chrono.elapsed() < 20000,
+                                 qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
 
         QCOMPARE(docs.journal, QStringList({"Import de AUTEUR : " + auteur.left(1000) + suite + "    TITRE : "
                                                 + titre.left(1000) + suite,

@@ -325,7 +325,8 @@ private slots:
         chrono.start();
         QStringList notes;
         const QStringList fichiers = CollecterFichiers(arbre.path(), notes);
-        QVERIFY2(chrono.elapsed() < 30000, qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
+        OMBRELIS_VERIFIER_MESURE(chrono.elapsed() < 30000,
+                                 qPrintable(QString::number(chrono.elapsed()) + QStringLiteral(" ms")));
         QCOMPARE(fichiers, attendus);
     }
 

@@ -134,7 +134,7 @@ private slots:
         const qint64 duree = chrono.elapsed();
         QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(trouves, QStringList{QStringLiteral("Coffre")});
-        QVERIFY2(duree < 5000, qPrintable(QString::number(duree) + QStringLiteral(" ms")));
+        OMBRELIS_VERIFIER_MESURE(duree < 5000, qPrintable(QString::number(duree) + QStringLiteral(" ms")));
     }
 };
 

@@ -147,6 +147,15 @@ struct Mesure {
 // Measures `f`, which may take two minutes at the most (`quoi` names it if not).
 Mesure Mesurer(const QString& quoi, const std::function<void()>& f);
 
+// Whether this test program runs under AddressSanitizer and UndefinedBehaviorSanitizer
+// (scripts/tester.sh --sanitizers), which make every call several times slower and
+// hold freed memory back for a while.
+#if defined(OMBRELIS_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSousSanitiseurs = true;
+#else
+inline constexpr bool kSousSanitiseurs = false;
+#endif
+
 // The last dialog recorded by the script.
 Scenario::AppelDialogue DernierDialogue();
 
@@ -164,6 +173,17 @@ T* Trouver(QWidget* fenetre, const QString& nom)
 QByteArray PlateformeAvecEcran(int largeur, int hauteur);
 
 } // namespace Soutien
+
+// A bound on the time or the memory the program took, as QVERIFY2. Under the
+// sanitizers such a figure measures them rather than the program: it is only shown,
+// and the checks of what the program did still run.
+#define OMBRELIS_VERIFIER_MESURE(condition, message)                                                                  \
+    do {                                                                                                              \
+        if (Soutien::kSousSanitiseurs)                                                                                \
+            qInfo("Mesure non vérifiée sous les sanitiseurs : %s (%s)", #condition, message);                         \
+        else                                                                                                          \
+            QVERIFY2(condition, message);                                                                             \
+    } while (false)
 
 // Test main: the program's own application object (which shows escaped failures),
 // on the platform `plateforme`, with the program's windows created before the tests run.
