@@ -7,6 +7,7 @@
 #include "support/soutien.h"
 
 #include "app/unit_principal.h"
+#include "collection/unit_optimizedatabase.h"
 #include "common/fenetre.h"
 #include "dialogs/omdialogs.h"
 #include "reference/gestionauteur.h"
@@ -32,9 +33,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Soutien;
 
@@ -132,6 +135,14 @@ private slots:
     void fenetres()
     {
         QStringList coupes = TextesCoupes(FormPrincipal);
+        // The optimisation window works a moment after it shows, then closes: not
+        // while it is looked at (on a slow run it closed before it was ever exposed).
+        const int intervalle = Optimizedatabase->Timer1->interval();
+        Optimizedatabase->Timer1->setInterval(24 * 3600 * 1000);
+        const auto remettre = qScopeGuard([intervalle] {
+            Optimizedatabase->Timer1->stop();
+            Optimizedatabase->Timer1->setInterval(intervalle);
+        });
         int vues = 0;
         for (FenetreModale* fenetre : FenetresModales()) {
             CommeALaPremiereOuverture(fenetre);
