@@ -10,9 +10,9 @@ bool EntitePredefinie(QByteArrayView nom)
 
 bool BornesXML::Lire(const char* d, qsizetype n)
 {
-    for (qsizetype fait = 0; fait < n && m_ok;)
+    for (qsizetype fait = 0; fait < n && DansLesLimites();)
         fait += Avancer(d + fait, n - fait);
-    return m_ok;
+    return DansLesLimites();
 }
 
 qsizetype BornesXML::Avancer(const char* d, qsizetype n)
@@ -30,7 +30,7 @@ qsizetype BornesXML::Avancer(const char* d, qsizetype n)
         }
     };
     qsizetype i = 0;
-    while (i < n && m_ok) {
+    while (i < n && DansLesLimites()) {
         if (m_etat == Etat::Texte) {
             // Most of a file is text: straight to the next markup, or reference when they are counted.
             const char* p = d + i;
@@ -53,7 +53,7 @@ qsizetype BornesXML::Avancer(const char* d, qsizetype n)
         // whatever its kind, here where they are read: the bytes that the states
         // below read again are not counted again.
         if (m_etat != Etat::Cdata && ++m_balisage > kBalisageMaxXML) {
-            m_ok = false;
+            Depasser(DepassementXML::Balisage);
             break;
         }
         Octet(d[i]);
@@ -78,9 +78,14 @@ BornesXML::SuiteReference BornesXML::Reference(char c)
 {
     if (c == ';') {
         if (!m_nom.isEmpty() && m_nom.front() != '#' && !EntitePredefinie(m_nom)) {
-            m_developpe += std::min(m_taille(m_nom), kDeveloppementMaxXML + 1);
-            if (m_developpe > kDeveloppementMaxXML)
-                m_ok = false;
+            const qint64 taille = m_taille(m_nom);
+            if (taille == kEntitesImbriqueesXML) {
+                Depasser(DepassementXML::ImbricationEntites);
+            } else {
+                m_developpe += std::min(taille, kDeveloppementMaxXML + 1);
+                if (m_developpe > kDeveloppementMaxXML)
+                    Depasser(DepassementXML::Developpement);
+            }
         }
         return SuiteReference::Fin;
     }
@@ -177,7 +182,7 @@ void BornesXML::Octet(char c)
             m_attributs = 0;
             reprise = 0;
         }
-        for (qsizetype k = reprise; k < vu.size() && m_ok; ++k)
+        for (qsizetype k = reprise; k < vu.size() && DansLesLimites(); ++k)
             Octet(vu.at(k));
         return;
     }
@@ -218,11 +223,11 @@ void BornesXML::Octet(char c)
         if (c == '>') {
             m_etat = Etat::Texte;
             if (m_dernier != '/' && ++m_profondeur > m_profondeurMax)
-                m_ok = false;
+                Depasser(DepassementXML::Profondeur);
             return;
         }
         if (c == '=' && ++m_attributs > m_attributsMax)
-            m_ok = false;
+            Depasser(DepassementXML::Attributs);
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
             m_dernier = c;
         return;
@@ -282,7 +287,7 @@ void BornesXML::OctetDeclaration(char c)
         m_motCle.clear();
         m_motCleLu = false;
         const QByteArray vu = m_vu;
-        for (qsizetype k = 0; k < vu.size() && m_ok; ++k)
+        for (qsizetype k = 0; k < vu.size() && DansLesLimites(); ++k)
             Octet(vu.at(k));
         return;
     }

@@ -25,6 +25,14 @@ inline constexpr qsizetype kBalisageMaxXML = qsizetype(16) << 20;
 // the file, however much else the file holds.
 inline constexpr qint64 kDeveloppementMaxXML = qint64(1) << 20;
 
+// The bound a file goes beyond, each refused for its own reason.
+enum class DepassementXML { Aucun, Profondeur, Attributs, Balisage, Developpement, ImbricationEntites };
+
+// What a reference to an entity makes the parser read when that entity opens more
+// entities nested in one another than elements may nest, or names itself: the
+// parser replaces a reference inside another by calling itself.
+inline constexpr qint64 kEntitesImbriqueesXML = -1;
+
 // True for the names of the five entities every XML document has.
 bool EntitePredefinie(QByteArrayView nom);
 
@@ -37,12 +45,15 @@ public:
     {
     }
     bool Lire(const char* octets, qsizetype n);
-    bool DansLesLimites() const { return m_ok; }
+    bool DansLesLimites() const { return m_depassement == DepassementXML::Aucun; }
+    // The bound the file went beyond, Aucun while it is within them.
+    DepassementXML Depassement() const { return m_depassement; }
 
     // What a reference to the entity named `nom` makes the parser read: the bytes
     // of its replacement text and, in turn, what the references in that text make
-    // it read; beyond kDeveloppementMaxXML for one it must not read at all; 0 for
-    // a name not declared.
+    // it read (beyond kDeveloppementMaxXML for one it must not read at all, or
+    // kEntitesImbriqueesXML); 0 for a name not declared, which the parser does not
+    // replace.
     using TailleEntite = std::function<qint64(QByteArrayView nom)>;
     // From now on, every reference to a declared entity that the parser replaces
     // (in a text, in an attribute value, in the default value an attribute list
@@ -70,6 +81,7 @@ private:
     enum class SuiteReference { Suite, Fin, Autre };
     void Octet(char c);
     void OctetDeclaration(char c);
+    void Depasser(DepassementXML d) { m_depassement = d; }
     // One byte of the reference being read (after its '&'): Fin at its ';', once
     // counted; Autre for a byte no reference holds, which the parser refuses there.
     SuiteReference Reference(char c);
@@ -80,7 +92,7 @@ private:
 
     int m_profondeurMax;
     int m_attributsMax;
-    bool m_ok = true;
+    DepassementXML m_depassement = DepassementXML::Aucun;
     Etat m_etat = Etat::Texte;
     EtatDeclaration m_declaration = EtatDeclaration::Normal;
     QByteArray m_vu;         // the bytes after '<' while what follows is not yet known

@@ -52,11 +52,18 @@ QByteArray EncodageDeclare(QByteArrayView octets, qsizetype& finDeclaration)
 CodageXML CodageDuFichier(QIODevice& source)
 {
     const QByteArray debut = source.peek(4);
+    // UTF-32, which the import does not read, from its byte order mark or its
+    // first character '<' (before UTF-16, whose mark begins that of UTF-32LE):
+    // left to the UTF-16 reading, it would be refused only for the characters
+    // U+0000 it makes, for a reason that is not the file's.
+    if (debut == QByteArrayView("\xFF\xFE\0\0", 4) || debut == QByteArrayView("\0\0\xFE\xFF", 4)
+        || debut == QByteArrayView("<\0\0\0", 4) || debut == QByteArrayView("\0\0\0<", 4))
+        RefuserCodage("UTF-32");
     // UTF-16: from its byte order mark, or without one from its first character,
     // '<' or a blank, which holds a zero byte.
     const auto utf16 = [](bool grosBoutiste) {
         const QByteArray nom = grosBoutiste ? "UTF-16BE" : "UTF-16LE";
-        return CodageXML{nom, {QStringLiteral("UTF-16"), QString::fromLatin1(nom)}, true};
+        return CodageXML{nom, {QStringLiteral("UTF-16"), QString::fromLatin1(nom)}};
     };
     if (debut.startsWith("\xFE\xFF"))
         return utf16(true);
@@ -88,7 +95,9 @@ CodageXML CodageDuFichier(QIODevice& source)
 }
 
 SourceUtf8::SourceUtf8(QIODevice& source, const CodageXML& codage)
-    : m_source(source), m_exact(codage.exact), m_decodeur(codage.decodeur.constData())
+    : m_source(source),
+      m_decodeur(codage.decodeur.constData()),
+      m_resteVisible(QStringConverter::encodingForName(codage.decodeur.constData()).has_value())
 {
     if (!m_decodeur.isValid())
         RefuserCodage(codage.decodeur);
@@ -114,7 +123,8 @@ qint64 SourceUtf8::readData(char* data, qint64 taille)
     return fait;
 }
 
-// The next block of the source, decoded; false at its end or on an error.
+// The next block of the source, decoded; false at its end or on an error, with
+// nothing of it to hand on.
 bool SourceUtf8::Remplir()
 {
     m_utf8.clear();
@@ -127,18 +137,76 @@ bool SourceUtf8::Remplir()
         m_fin = true;
         if (lus < 0)
             Echec(m_source.errorString());
-        else if (m_exact && (m_decodeur.Inacheve() || m_encodeur.Inacheve()))
+        else if (!FinDuTexte())
             Echec(QStringLiteral("Contenu mal codé."));
         return false;
     }
-    const QString texte = m_decodeur(QByteArrayView(m_lu.constData(), lus));
-    m_utf8 = m_encodeur(texte);
-    if (m_exact && (m_decodeur.hasError() || m_encodeur.hasError())) {
+    QString texte = m_decodeur(QByteArrayView(m_lu.constData(), lus));
+    if (m_decodeur.hasError()) {
         m_fin = true;
         Echec(QStringLiteral("Contenu mal codé."));
         return false;
     }
+    // Each half of a surrogate pair with the other, whichever block holds it:
+    // the first half that ends a block waits for the next one.
+    const char16_t* u = reinterpret_cast<const char16_t*>(texte.constData());
+    const qsizetype n = texte.size();
+    qsizetype debut = 0;
+    if (m_haut && n > 0) {
+        if (!QChar::isLowSurrogate(u[0])) {
+            m_fin = true;
+            Echec(QStringLiteral("Contenu mal codé."));
+            return false;
+        }
+        debut = 1;
+    }
+    qsizetype fin = n;
+    for (qsizetype i = debut; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (QChar::isHighSurrogate(c) && i + 1 == n) {
+                fin = n - 1;
+                break;
+            }
+            if (QChar::isHighSurrogate(c) && QChar::isLowSurrogate(u[i + 1])) {
+                ++i;
+                continue;
+            }
+            m_fin = true;
+            Echec(QStringLiteral("Contenu mal codé."));
+            return false;
+        }
+        if (c == 0) {
+            m_fin = true;
+            Echec(QStringLiteral("Le fichier contient le caractère nul, que XML n'admet pas."));
+            return false;
+        }
+    }
+    QByteArray utf8;
+    if (debut == 1) {
+        const char16_t paire[2] = {m_haut, u[0]};
+        utf8 = QStringView(paire, 2).toUtf8();
+        m_haut = 0;
+    }
+    utf8 += QStringView(u + debut, fin - debut).toUtf8();
+    if (fin < n)
+        m_haut = u[fin];
+    m_utf8 = std::move(utf8);
     return true;
+}
+
+// Whether the text ended with its last character whole.
+bool SourceUtf8::FinDuTexte()
+{
+    if (m_haut)
+        return false;
+    if (m_resteVisible)
+        return !m_decodeur.Inacheve();
+    // A line end, after a character left unfinished, is an error in every
+    // encoding the declaration can name; after a whole one, it is itself. (The
+    // decoder decodes only when its result is taken.)
+    const QString fin = m_decodeur(QByteArrayView("\n", 1));
+    return !m_decodeur.hasError() && fin == QLatin1String("\n");
 }
 
 void SourceUtf8::Echec(const QString& raison)

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -26,7 +27,7 @@ namespace {
 class LecteurGeneral {
 public:
     LecteurGeneral(QIODevice& source, const ParcoursXML& parcours, const CodageXML& codage)
-        : m_source(source), m_parcours(parcours), m_codage(codage)
+        : m_source(source), m_codage(codage), m_aiguillage(parcours)
     {
         m_bornes.CompterEntites([this](QByteArrayView nom) { return TailleEntite(nom); });
     }
@@ -50,6 +51,13 @@ public:
         XML_SetProcessingInstructionHandler(p, &LecteurGeneral::Instruction);
         XML_SetXmlDeclHandler(p, &LecteurGeneral::Declaration);
         XML_SetEntityDeclHandler(p, &LecteurGeneral::Entite);
+#ifdef OMBRELIS_EXPAT_REPORT_DIFFERE
+        // The scan stops before a reference that may name an entity declared just
+        // before it, so that the parser reports that declaration first: a parser
+        // that put off a token spanning blocks to a later call would report it
+        // only after the reference was counted.
+        XML_SetReparseDeferralEnabled(p, XML_FALSE);
+#endif
         for (;;) {
             // Read straight into expat's own buffer.
             char* tampon = static_cast<char*>(XML_GetBuffer(p, int(kBlocLectureXML)));
@@ -61,7 +69,7 @@ public:
             // The bytes of an element beyond the bounds are never parsed.
             const qsizetype lu = m_bornes.Avancer(tampon, lus);
             if (!m_bornes.DansLesLimites())
-                RefuserHorsLimites();
+                RefuserHorsLimites(m_bornes.Depassement());
             // A file in UTF-8 is refused from the block that holds a byte sequence
             // UTF-8 does not allow, nothing of that block handed on. What the
             // decode stage gives is UTF-8 already.
@@ -76,7 +84,7 @@ public:
             if (statut != XML_STATUS_OK)
                 throw std::runtime_error(XML_ErrorString(XML_GetErrorCode(p)));
             if (fin)
-                return m_racine;
+                return m_aiguillage.Racine();
         }
     }
 
@@ -91,7 +99,7 @@ private:
         for (qsizetype fait = 0; statut == XML_STATUS_OK && !m_erreur && fait < reste.size();) {
             const qsizetype n = m_bornes.Avancer(reste.constData() + fait, reste.size() - fait);
             if (!m_bornes.DansLesLimites())
-                RefuserHorsLimites();
+                RefuserHorsLimites(m_bornes.Depassement());
             statut = XML_Parse(m_p, reste.constData() + fait, int(n), fin && fait + n == reste.size());
             fait += n;
         }
@@ -99,98 +107,143 @@ private:
     }
 
     // What a reference to the entity `nom` makes the parser read (BornesXML::TailleEntite),
-    // worked out at the first reference to it, when every entity it may name is
-    // declared (one may name an entity declared after it). Each entity is gone
-    // through once, on a stack of this reader's own. The parser replaces a
-    // reference inside another by calling itself, and a chain of some tens of
-    // thousands of entities exhausts the program's stack: a reference that opens
-    // more entities nested in one another than elements may nest counts as beyond
-    // the bound, as one to an entity that names itself at any depth (which the
-    // parser refuses) does.
+    // worked out each time with the entities declared by then, since the parser
+    // replaces the references of an entity's text where the entity is named: one
+    // may name an entity declared after it. What is worked out is kept only where
+    // it can no longer change, for an entity whose text names only entities
+    // declared, themselves kept. The work stops as soon as the answer is beyond
+    // the bound; each entity is gone through once, its text once, on a stack of
+    // this reader's own. The parser replaces a reference inside another by calling
+    // itself, and a chain of some tens of thousands of entities exhausts the
+    // program's stack: a reference that opens more entities nested in one another
+    // than elements may nest, or one to an entity that names itself at any depth
+    // (which the parser refuses), gives kEntitesImbriqueesXML.
     qint64 TailleEntite(QByteArrayView nom)
     {
         constexpr qint64 kAuDela = kDeveloppementMaxXML + 1;
-        constexpr qint64 kEnCours = -2;
         const auto it = m_remplacements.find(nom.toByteArray());
         if (it == m_remplacements.end())
             return 0;
+        if (it->taille >= 0)
+            return it->taille;
         struct Cadre {
             Remplacement* entite;
-            qsizetype suite;      // where the next reference is looked for in its text
+            Curseur curseur;
             qint64 taille;
-            int profondeur;
+            int profondeur;     // the entities nested in one another it opens, itself included
+            bool provisoire;    // its text names an entity not declared yet, itself or through others
         };
-        QList<Cadre> pile;
+        QVarLengthArray<Cadre, kProfondeurMaxXML> pile;
+        QList<Remplacement*> provisoires;   // worked out in this call only
+        // The answer, with nothing kept of what depends on entities not declared yet.
+        const auto repondre = [&](qint64 taille) {
+            for (Cadre& c : pile)
+                c.entite->taille = kInconnue;
+            for (Remplacement* e : provisoires)
+                e->taille = kInconnue;
+            return taille;
+        };
+        // Goes into the text of `e`; false when the answer is known beyond the bound.
         const auto ouvrir = [&pile](Remplacement& e) {
             e.taille = kEnCours;
-            pile.append({&e, 0, e.texte.size(), 1});
+            pile.append({&e, {}, e.texte.size(), 1, false});
+            return e.texte.size() < kAuDela;
         };
-        if (it->taille == -1)
-            ouvrir(*it);
-        while (!pile.isEmpty()) {
+        if (!ouvrir(*it))
+            return repondre(kAuDela);
+        for (;;) {
             Cadre& c = pile.last();
-            const QByteArrayView suivante = ReferenceRemplacee(c.entite->texte, c.suite);
+            const QByteArrayView suivante = ReferenceRemplacee(c.entite->texte, c.curseur);
             if (suivante.isNull()) {
                 Remplacement& e = *c.entite;
+                e.taille = c.taille;
                 e.profondeur = c.profondeur;
-                e.taille = e.profondeur > kProfondeurMaxXML ? kAuDela : std::min(c.taille, kAuDela);
+                e.provisoire = c.provisoire;
+                if (e.provisoire)
+                    provisoires.append(&e);
                 pile.removeLast();
-                if (!pile.isEmpty()) {
-                    Cadre& parent = pile.last();
-                    parent.taille = std::min(parent.taille + e.taille, kAuDela);
-                    parent.profondeur = std::max(parent.profondeur, e.profondeur + 1);
-                }
+                if (pile.isEmpty())
+                    return repondre(e.taille);
+                Cadre& parent = pile.last();
+                parent.taille += e.taille;
+                parent.profondeur = std::max(parent.profondeur, e.profondeur + 1);
+                parent.provisoire = parent.provisoire || e.provisoire;
+                if (parent.taille >= kAuDela)
+                    return repondre(kAuDela);
                 continue;
             }
             const auto n = m_remplacements.find(suivante.toByteArray());
-            if (n == m_remplacements.end())
+            if (n == m_remplacements.end()) {
+                c.provisoire = true;
                 continue;
-            if (n->taille == kEnCours) {
-                c.taille = kAuDela;
-            } else if (n->taille >= 0) {
-                c.taille = std::min(c.taille + n->taille, kAuDela);
-                c.profondeur = std::max(c.profondeur, n->profondeur + 1);
-            } else {
-                ouvrir(*n);
             }
+            if (n->taille == kEnCours)
+                return repondre(kEntitesImbriqueesXML);
+            if (n->taille >= 0) {
+                c.taille += n->taille;
+                c.profondeur = std::max(c.profondeur, n->profondeur + 1);
+                c.provisoire = c.provisoire || n->provisoire;
+                if (c.profondeur > kProfondeurMaxXML)
+                    return repondre(kEntitesImbriqueesXML);
+                if (c.taille >= kAuDela)
+                    return repondre(kAuDela);
+                continue;
+            }
+            if (pile.size() == kProfondeurMaxXML)
+                return repondre(kEntitesImbriqueesXML);
+            if (!ouvrir(*n))
+                return repondre(kAuDela);
         }
-        return it->taille;
     }
 
+    // Where the next reference in an entity's text is looked for, with the next
+    // '&' and '<' from there once found (-1: none left; -2: not looked for yet),
+    // so that each byte of the text is looked at once.
+    struct Curseur {
+        qsizetype suite = 0;
+        qsizetype esperluette = -2;
+        qsizetype chevron = -2;
+    };
+
     // The name of the next reference to a declared entity in the replacement text
-    // `texte` from `suite` on (`suite` then past it), as the parser replaces it
-    // where the entity is named: not in a comment, a CDATA section or a processing
-    // instruction, and neither a predefined entity nor a character reference.
-    // Null when there is none.
-    static QByteArrayView ReferenceRemplacee(QByteArrayView texte, qsizetype& suite)
+    // `texte` from the cursor on (the cursor then past it), as the parser replaces
+    // it where the entity is named: not in a comment, a CDATA section or a
+    // processing instruction, and neither a predefined entity nor a character
+    // reference. Null when there is none.
+    static QByteArrayView ReferenceRemplacee(QByteArrayView texte, Curseur& c)
     {
-        while (suite < texte.size()) {
-            const qsizetype esperluette = texte.indexOf('&', suite);
-            const qsizetype chevron = texte.indexOf('<', suite);
-            if (chevron >= 0 && (esperluette < 0 || chevron < esperluette)) {
-                const QByteArrayView balise = texte.sliced(chevron);
-                suite = chevron + 1;
+        const auto prochain = [&texte, &c](qsizetype& trouve, char caractere) {
+            if (trouve != -1 && trouve < c.suite)
+                trouve = texte.indexOf(caractere, c.suite);
+        };
+        while (c.suite < texte.size()) {
+            prochain(c.esperluette, '&');
+            prochain(c.chevron, '<');
+            if (c.chevron >= 0 && (c.esperluette < 0 || c.chevron < c.esperluette)) {
+                const QByteArrayView balise = texte.sliced(c.chevron);
+                c.suite = c.chevron + 1;
                 for (const auto& [debut, fin] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
                     if (balise.startsWith(debut)) {
                         // Not closed: the parser refuses the text where it is named.
-                        const qsizetype ferme = texte.indexOf(fin, chevron + qsizetype(std::strlen(debut)));
-                        suite = ferme < 0 ? texte.size() : ferme;
+                        const qsizetype ferme = texte.indexOf(fin, c.chevron + qsizetype(std::strlen(debut)));
+                        c.suite = ferme < 0 ? texte.size() : ferme;
                         break;
                     }
                 }
                 continue;
             }
-            if (esperluette < 0)
+            if (c.esperluette < 0)
                 break;
-            const qsizetype pointVirgule = texte.indexOf(';', esperluette);
+            const qsizetype pointVirgule = texte.indexOf(';', c.esperluette);
             if (pointVirgule < 0)
                 break;
-            suite = pointVirgule + 1;
+            const qsizetype esperluette = c.esperluette;
+            c.suite = pointVirgule + 1;
             const QByteArrayView nom = texte.sliced(esperluette + 1, pointVirgule - esperluette - 1);
             if (!nom.isEmpty() && nom.front() != '#' && !EntitePredefinie(nom))
                 return nom;
         }
-        suite = texte.size();
+        c.suite = texte.size();
         return {};
     }
 
@@ -208,15 +261,6 @@ private:
             m_erreur = std::current_exception();
             XML_StopParser(m_p, XML_FALSE);
         }
-    }
-
-    NoeudXML Noeud(const char* nom)
-    {
-        const auto& n = m_noms(QByteArrayView(nom));
-        NoeudXML r;
-        r.nom = n.first;
-        r.cle = n.second;
-        return r;
     }
 
     // A qualified name as the toolkit reads one: no colon at either end, at most one.
@@ -240,29 +284,15 @@ private:
                 ++n;
             }
             // Entities can produce elements that the byte scan did not see.
-            if (l.m_profondeur > kProfondeurMaxXML || n > kAttributsMaxXML)
-                RefuserHorsLimites();
+            if (l.m_profondeur > kProfondeurMaxXML)
+                RefuserHorsLimites(DepassementXML::Profondeur);
+            if (n > kAttributsMaxXML)
+                RefuserHorsLimites(DepassementXML::Attributs);
             if (!NomQualifie(nom))
                 throw std::runtime_error("Nom d'élément invalide.");
-            switch (l.m_profondeur) {
-            case 1:
-                l.m_racine = l.Noeud(nom);
-                if (l.m_parcours.racine)
-                    l.m_parcours.racine(l.m_racine);
-                break;
-            case 2:
-                l.m_voulue = l.m_parcours.section && l.m_parcours.section(l.Noeud(nom), false);
-                break;
-            case kNiveauChamp:
-                if (l.m_voulue)
-                    l.m_record = l.Noeud(nom);
-                break;
-            case kNiveauChamp + 1:
-                l.m_sortie = l.m_voulue ? l.Champ(l.Noeud(nom)) : SortieTexte();
-                break;
-            default:
-                break;
-            }
+            const bool champ = l.m_aiguillage.Ouvrir(l.m_profondeur, QByteArrayView(nom));
+            if (l.m_profondeur == kNiveauChamp + 1)
+                l.m_sortie = champ ? SortieTexte(l.m_aiguillage.ChampOuvert(), l.m_aiguillage.Parcours()) : SortieTexte();
         });
     }
 
@@ -273,26 +303,8 @@ private:
             const int profondeur = l.m_profondeur--;
             if (profondeur == kNiveauChamp + 1)
                 l.m_sortie = SortieTexte();
-            if (!l.m_voulue)
-                return;
-            if (profondeur == kNiveauChamp) {
-                l.m_parcours.record(l.m_record);
-                l.m_record = {};
-            } else if (profondeur == 2) {
-                l.m_voulue = false;
-                if (l.m_parcours.finSection)
-                    l.m_parcours.finSection();
-            }
+            l.m_aiguillage.Fermer(profondeur);
         });
-    }
-
-    // A field of the record being read: where its text goes, nowhere when a field
-    // of the same name came before it.
-    SortieTexte Champ(NoeudXML champ)
-    {
-        if (!AjouterChamp(m_record, std::move(champ)))
-            return SortieTexte();
-        return SortieTexte(m_record.enfants.last(), m_parcours);
     }
 
     // Below a field, every text belongs to it.
@@ -306,16 +318,7 @@ private:
     static void XMLCALL Instruction(void* d, const XML_Char* cible, const XML_Char*)
     {
         LecteurGeneral& l = Lecteur(d);
-        l.Garde([&] {
-            if (l.m_profondeur == 1) {
-                if (l.m_parcours.section)
-                    l.m_parcours.section(l.Noeud(cible), true);
-            } else if (l.m_voulue && l.m_profondeur == 2) {
-                l.m_parcours.record(l.Noeud(cible));
-            } else if (l.m_voulue && l.m_profondeur == kNiveauChamp) {
-                AjouterChamp(l.m_record, l.Noeud(cible));
-            }
-        });
+        l.Garde([&] { l.m_aiguillage.Instruction(l.m_profondeur, QByteArrayView(cible)); });
     }
 
     static void XMLCALL Declaration(void* d, const XML_Char* version, const XML_Char* encodage, int)
@@ -330,8 +333,8 @@ private:
         });
     }
 
-    // An internal entity is expanded wherever it stands: one whose text, with the
-    // entities it names expanded, goes beyond what a hand-written file needs is refused.
+    // The replacement text of each internal entity, kept for the count of the
+    // references to it: the parser expands such an entity wherever it is named.
     static void XMLCALL Entite(void* d, const XML_Char* nom, int parametre, const XML_Char* valeur, int longueur,
                                const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
     {
@@ -339,62 +342,33 @@ private:
         if (parametre || !valeur)
             return;
         l.Garde([&] {
-            // Counted in the toolkit's characters on the UTF-8 as it stands: an
-            // entity of megabytes is refused without being turned into a string.
-            const QByteArrayView texte(valeur, longueur);
-            qint64 taille = CaracteresUtf16(texte);
-            // Each reference "&name;" counts as the text it stands for.
-            for (qsizetype i = texte.indexOf('&'); i >= 0; i = texte.indexOf('&', i + 1)) {
-                const qsizetype fin = texte.indexOf(';', i);
-                if (fin < 0)
-                    break;
-                const QByteArrayView ref = texte.sliced(i + 1, fin - i - 1);
-                if (ref.startsWith('#'))
-                    continue;
-                taille += l.m_entites.value(QString::fromUtf8(ref), 0) - CaracteresUtf16(texte.sliced(i, fin - i + 1));
-            }
-            if (taille > kEntiteMaxXML)
-                throw std::runtime_error("Entité trop longue.");
-            l.m_entites.insert(QString::fromUtf8(nom), taille);
-            l.m_remplacements.insert(QByteArray(nom), {QByteArray(valeur, longueur)});
-            l.m_bornes.NomDeclare(qsizetype(std::strlen(nom)));
+            // The parser keeps the first declaration of a name, and reports no other.
+            const QByteArray cle(nom);
+            if (!l.m_remplacements.contains(cle))
+                l.m_remplacements.insert(cle, {QByteArray(valeur, longueur)});
+            l.m_bornes.NomDeclare(cle.size());
         });
     }
-    // The length in UTF-16 units of the UTF-8 `u`: a unit for each character, two
-    // for one beyond U+FFFF.
-    static qint64 CaracteresUtf16(QByteArrayView u)
-    {
-        qint64 n = 0;
-        for (const char c : u) {
-            const auto o = static_cast<unsigned char>(c);
-            n += ((o & 0xC0) != 0x80) + (o >= 0xF0);
-        }
-        return n;
-    }
-    // The toolkit's bound on the text one entity stands for.
-    static constexpr qint64 kEntiteMaxXML = 4096;
 
     QIODevice& m_source;
-    const ParcoursXML& m_parcours;
     const CodageXML& m_codage;
     XML_Parser m_p = nullptr;
     std::exception_ptr m_erreur;
     BornesXML m_bornes;
     QStringDecoder m_verification{QStringDecoder::Utf8};   // a file's own UTF-8, checked block by block
-    QHash<QString, qint64> m_entites;
     // The replacement text of each general entity declared, as the parser keeps
     // it, with what a reference to it makes the parser read once worked out.
+    static constexpr qint64 kInconnue = -2;   // not worked out, or not kept
+    static constexpr qint64 kEnCours = -3;    // being worked out
     struct Remplacement {
         QByteArray texte;
-        qint64 taille = -1;   // -1 not yet worked out
-        int profondeur = 0;   // the entities nested in one another a reference to it opens, itself included
+        qint64 taille = kInconnue;
+        int profondeur = 0;        // the entities nested in one another a reference to it opens, itself included
+        bool provisoire = false;   // worked out while it named an entity not declared yet
     };
     QHash<QByteArray, Remplacement> m_remplacements;
-    Noms m_noms;
-    NoeudXML m_racine;
-    NoeudXML m_record;       // the record being read, when its section is wanted
+    Aiguillage m_aiguillage;
     SortieTexte m_sortie;    // where the text being read goes
-    bool m_voulue = false;   // the children of the current section are wanted
     int m_profondeur = 0;
 };
 

@@ -88,7 +88,7 @@ qsizetype CaracteresPermis(const unsigned char* u, qsizetype n)
 class LecteurSimple {
 public:
     LecteurSimple(QIODevice& source, const ParcoursXML& parcours, qsizetype bloc)
-        : m_source(source), m_parcours(parcours), m_bloc(std::max<qsizetype>(bloc, 1))
+        : m_source(source), m_parcours(parcours), m_bloc(std::max<qsizetype>(bloc, 1)), m_aiguillage(parcours)
     {
     }
 
@@ -135,11 +135,14 @@ public:
                 if (m_profondeur == 0 && racineVue)
                     return false;
                 racineVue = true;
-                if (!BaliseOuvrante(racine))
+                if (!BaliseOuvrante())
                     return false;
             }
         }
-        return m_lisible && racineVue && m_profondeur == 0;
+        if (!m_lisible || !racineVue || m_profondeur != 0)
+            return false;
+        racine = m_aiguillage.Racine();
+        return true;
     }
 
 private:
@@ -322,8 +325,8 @@ private:
     // Where the text being read goes: the field being read of a record wanted.
     SortieTexte Sortie()
     {
-        return m_voulue && m_champ && m_profondeur > kNiveauChamp ? SortieTexte(m_record.enfants.last(), m_parcours)
-                                                                  : SortieTexte();
+        return m_champ && m_profondeur > kNiveauChamp ? SortieTexte(m_aiguillage.ChampOuvert(), m_parcours)
+                                                      : SortieTexte();
     }
 
     // A text up to the next markup (or the end of the file, which the caller
@@ -467,55 +470,6 @@ private:
         }
     }
 
-    NoeudXML Noeud(QByteArrayView nom)
-    {
-        const auto& n = m_noms(nom);
-        NoeudXML r;
-        r.nom = n.first;
-        r.cle = n.second;
-        return r;
-    }
-
-    // What the general reader hands on at an element's start and end.
-    void Ouvrir(int profondeur, QByteArrayView nom, NoeudXML& racine)
-    {
-        switch (profondeur) {
-        case 1: {
-            const auto& n = m_noms(nom);
-            racine.nom = n.first;
-            racine.cle = n.second;
-            if (m_parcours.racine)
-                m_parcours.racine(racine);
-            break;
-        }
-        case 2:
-            m_voulue = m_parcours.section && m_parcours.section(Noeud(nom), false);
-            break;
-        case kNiveauChamp:
-            if (m_voulue)
-                m_record = Noeud(nom);
-            break;
-        case kNiveauChamp + 1:
-            m_champ = m_voulue && AjouterChamp(m_record, Noeud(nom));
-            break;
-        default:
-            break;
-        }
-    }
-    void Fermer(int profondeur)
-    {
-        if (!m_voulue)
-            return;
-        if (profondeur == kNiveauChamp) {
-            m_parcours.record(m_record);
-            m_record = {};
-        } else if (profondeur == 2) {
-            m_voulue = false;
-            if (m_parcours.finSection)
-                m_parcours.finSection();
-        }
-    }
-
     bool BaliseFermante()
     {
         QByteArrayView nom;
@@ -526,13 +480,13 @@ private:
         if (m_i >= m_n || m_d[m_i] != '>')
             return false;
         ++m_i;
-        Fermer(m_profondeur);
+        m_aiguillage.Fermer(m_profondeur);
         m_noms_ouverts.truncate(m_ouverts.takeLast());
         --m_profondeur;
         return true;
     }
 
-    bool BaliseOuvrante(NoeudXML& racine)
+    bool BaliseOuvrante()
     {
         QByteArrayView nom;
         if (!GarantirBalise() || !Nom(nom))
@@ -586,9 +540,11 @@ private:
             m_ouverts.append(m_noms_ouverts.size());
             m_noms_ouverts.append(nom.data(), nom.size());
         }
-        Ouvrir(profondeur, nom, racine);
+        const bool champ = m_aiguillage.Ouvrir(profondeur, nom);
+        if (profondeur == kNiveauChamp + 1)
+            m_champ = champ;
         if (vide)
-            Fermer(profondeur);
+            m_aiguillage.Fermer(profondeur);
         else
             m_profondeur = profondeur;
         return true;
@@ -608,10 +564,8 @@ private:
     int m_profondeur = 0;
     QByteArray m_noms_ouverts;   // the names of the open elements, one after the other
     QList<qsizetype> m_ouverts;  // where each begins in it
-    bool m_voulue = false;       // the children of the current section are wanted
     bool m_champ = false;        // the field being read is kept (the first of its name)
-    NoeudXML m_record;
-    Noms m_noms;
+    Aiguillage m_aiguillage;
 };
 
 } // namespace

@@ -20,9 +20,25 @@ namespace LectureXML {
 // The level of a record's fields (the root is 1): deeper elements only add their text.
 constexpr int kNiveauChamp = 3;
 
-[[noreturn]] inline void RefuserHorsLimites()
+// The refusal of a file beyond a bound, for that bound's own reason.
+[[noreturn]] inline void RefuserHorsLimites(DepassementXML depassement)
 {
-    throw std::runtime_error("Le fichier imbrique trop profondément ses éléments ou leur donne trop d'attributs.");
+    switch (depassement) {
+    case DepassementXML::Profondeur:
+        throw std::runtime_error("Le fichier imbrique trop profondément ses éléments.");
+    case DepassementXML::Attributs:
+        throw std::runtime_error("Le fichier donne trop d'attributs à un élément.");
+    case DepassementXML::Balisage:
+        throw std::runtime_error(
+            "Le fichier contient une balise, un commentaire, une instruction ou une déclaration trop longue.");
+    case DepassementXML::Developpement:
+        throw std::runtime_error("Les entités du fichier y produisent trop de texte.");
+    case DepassementXML::ImbricationEntites:
+        throw std::runtime_error("Le fichier imbrique trop profondément ses entités.");
+    case DepassementXML::Aucun:
+        break;
+    }
+    throw std::logic_error("Aucune borne dépassée.");
 }
 
 // Where the text of a field being read goes: nowhere (a record not wanted, an
@@ -150,5 +166,84 @@ inline bool AjouterChamp(NoeudXML& record, NoeudXML&& champ)
     record.enfants.append(std::move(champ));
     return true;
 }
+
+// What both readers hand on as they read, told by the depth of each element (the
+// root is 1): the root, the sections, the records of a section wanted and their
+// fields, each kept as the reading rules look at it.
+class Aiguillage {
+public:
+    explicit Aiguillage(const ParcoursXML& parcours) : m_parcours(parcours) {}
+
+    // At the start of an element at depth `profondeur`: true when it is a field
+    // kept, the first of its name in a record wanted (ChampOuvert).
+    bool Ouvrir(int profondeur, QByteArrayView nom)
+    {
+        switch (profondeur) {
+        case 1:
+            m_racine = Noeud(nom);
+            if (m_parcours.racine)
+                m_parcours.racine(m_racine);
+            return false;
+        case 2:
+            m_voulue = m_parcours.section && m_parcours.section(Noeud(nom), false);
+            return false;
+        case kNiveauChamp:
+            if (m_voulue)
+                m_record = Noeud(nom);
+            return false;
+        case kNiveauChamp + 1:
+            return m_voulue && AjouterChamp(m_record, Noeud(nom));
+        default:
+            return false;
+        }
+    }
+    // At the end of the element at depth `profondeur`.
+    void Fermer(int profondeur)
+    {
+        if (!m_voulue)
+            return;
+        if (profondeur == kNiveauChamp) {
+            m_parcours.record(m_record);
+            m_record = {};
+        } else if (profondeur == 2) {
+            m_voulue = false;
+            if (m_parcours.finSection)
+                m_parcours.finSection();
+        }
+    }
+    // A processing instruction inside the element at depth `profondeur`, seen as a
+    // node of its target's name: a section, a record, or a field without text.
+    void Instruction(int profondeur, QByteArrayView cible)
+    {
+        if (profondeur == 1) {
+            if (m_parcours.section)
+                m_parcours.section(Noeud(cible), true);
+        } else if (m_voulue && profondeur == 2) {
+            m_parcours.record(Noeud(cible));
+        } else if (m_voulue && profondeur == kNiveauChamp) {
+            AjouterChamp(m_record, Noeud(cible));
+        }
+    }
+
+    NoeudXML& ChampOuvert() { return m_record.enfants.last(); }
+    const NoeudXML& Racine() const { return m_racine; }
+    const ParcoursXML& Parcours() const { return m_parcours; }
+
+private:
+    NoeudXML Noeud(QByteArrayView nom)
+    {
+        const auto& n = m_noms(nom);
+        NoeudXML r;
+        r.nom = n.first;
+        r.cle = n.second;
+        return r;
+    }
+
+    const ParcoursXML& m_parcours;
+    Noms m_noms;
+    NoeudXML m_racine;
+    NoeudXML m_record;       // the record being read, when its section is wanted
+    bool m_voulue = false;   // the children of the current section are wanted
+};
 
 } // namespace LectureXML

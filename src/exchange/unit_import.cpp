@@ -242,6 +242,7 @@ struct EnCours {
     NomsConnus noms;
     AuteursConnus auteurs;
     bool auteursCharges = false;
+    int crees = 0;   // the records the current section has created so far
 
     qint64 Auteur(const QString& nom)
     {
@@ -289,6 +290,7 @@ bool Nouveau(EnCours& imp, const QString& nom, const QString& dejaPresent)
     }
     imp.journal(QStringLiteral("Import de : ") + ValeurJournal(nom));
     imp.noms.Ajouter(nom);
+    ++imp.crees;
     return true;
 }
 
@@ -437,6 +439,7 @@ struct SectionLue {
     const char* nom;
     const char* element;
     void (*importer)(EnCours&, const NoeudXML&);
+    const char* imports;   // what its records are, in the log
 };
 
 } // namespace
@@ -450,9 +453,9 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
         if (coche && presentes.contains(QLatin1String(s.nom)))
             voulues.push_back(s);
     };
-    vouloir(sections.materiels, {"materiels", "materiel", ImporterMateriel});
-    vouloir(sections.medias, {"medias", "media", ImporterMedia});
-    vouloir(sections.routines, {"routines", "routine", ImporterRoutine});
+    vouloir(sections.materiels, {"materiels", "materiel", ImporterMateriel, "de matériel"});
+    vouloir(sections.medias, {"medias", "media", ImporterMedia, "de ressources documentaires"});
+    vouloir(sections.routines, {"routines", "routine", ImporterRoutine, "de routines"});
 
     EnCours imp(*BaseCollection->SQLQuery1, marque, journal);
     // The sections are imported in their fixed order, each in one pass over the
@@ -480,6 +483,7 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
                         return false;
                     imp.noms.Vider();
                     imp.noms.Charger(imp.q, QStringLiteral("SELECT nom FROM ") + QLatin1String(voulues[k].nom));
+                    imp.crees = 0;
                     // A processing instruction of that name is the section, without any record.
                     if (instruction) {
                         BaseCollection->SQLTransaction1->Commit();
@@ -501,6 +505,7 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
             // After its last record, the section is committed as a whole.
             parcours.finSection = [&] {
                 BaseCollection->SQLTransaction1->Commit();
+                imp.crees = 0;
                 ++prochaine;
             };
             // A file replaced meanwhile by another kind of XML is not read further.
@@ -516,11 +521,25 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
         }
     } catch (...) {
         // What the interrupted section wrote is undone: the sections committed
-        // before it stay, and nothing half-done waits for the next commit.
+        // before it stay, and nothing half-done waits for the next commit. The log
+        // says why the import stopped, and that the records it listed for that
+        // section are not there.
         try {
             BaseCollection->SQLTransaction1->Rollback();
         } catch (...) {
         }
+        QString raison;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            raison = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        if (!raison.isEmpty())
+            journal(QStringLiteral("[ IMPORT INTERROMPU ]") + ValeurJournal(raison.simplified()));
+        if (imp.crees > 0)
+            journal(QStringLiteral("[ IMPORT ANNULE ]Les imports %1 ci-dessus ne sont pas conservés")
+                        .arg(QString::fromUtf8(voulues[prochaine].imports)));
         throw;
     }
 }

@@ -98,6 +98,31 @@ Morceaux enUtf16(Morceaux m)
     return m;
 }
 
+// The reasons the import's log gives for the bounds.
+const QString kTropDeTexte = QStringLiteral("[ IMPORT INTERROMPU ]Les entités du fichier y produisent trop de texte.");
+const QString kEntitesTropImbriquees =
+    QStringLiteral("[ IMPORT INTERROMPU ]Le fichier imbrique trop profondément ses entités.");
+const QString kBalisageTropLong = QStringLiteral(
+    "[ IMPORT INTERROMPU ]Le fichier contient une balise, un commentaire, une instruction ou une déclaration trop "
+    "longue.");
+
+// A document type that names an outside subset, which the parser never reads: it
+// then passes over a reference to an entity not declared yet instead of refusing
+// it, so that an attribute's default value can name one declared after it.
+QByteArray typeDeDocumentExterne(const QByteArray& declarations)
+{
+    return "<!DOCTYPE ombrelis SYSTEM \"x\" [" + declarations + "]>\r\n";
+}
+// A record whose description names `reference` `fois` times, each time followed by
+// `entre`, in a file whose document type names an outside subset and declares `declarations`.
+Morceaux descriptionNommantExterne(const QByteArray& declarations, const QByteArray& reference, qint64 fois,
+                                   const QByteArray& entre = kCommentaire)
+{
+    return Morceaux{{kDeclaration + typeDeDocumentExterne(declarations) + kOuverture + kMalle + "<description>", 1},
+                    {reference + entre, fois},
+                    {"</description></materiel>\r\n" + kFermeture, 1}};
+}
+
 // A file the import reads as it is written, in the export's own form.
 const QByteArray kPetit = kDeclaration + kOuverture + kMalle + "</materiel>\r\n" + kFermeture;
 
@@ -146,54 +171,86 @@ private slots:
     {
         QTest::addColumn<Morceaux>("fichier");
         QTest::addColumn<bool>("aLImport");
+        QTest::addColumn<QString>("raison");
         const QByteArray e = entite("e", texte(4000));
         const Morceaux passes{{kCommentaire, 100'000}};
         const Morceaux unOctet{{"<designation>&f;</designation>", 1}};
-        const QList<std::pair<const char*, Morceaux>> fichiers{
-            {"entité nommée 100 000 fois entre des commentaires", descriptionNommant(e, "&e;", 100'000)},
-            {"la même en UTF-16", enUtf16(descriptionNommant(e, "&e;", 100'000))},
+        // An entity named before it is declared: in the default value of an
+        // attribute, where the parser passes over it, then in a text, where it is
+        // declared and replaced.
+        const QByteArray nommeeAvant = entite("a", "&e;") + "<!ATTLIST materiel n CDATA '&a;'>";
+        const QByteArray commentaire38 = "<!--" + QByteArray(38, 'c') + "-->";
+        const QList<std::tuple<const char*, Morceaux, QString>> fichiers{
+            {"entité nommée 100 000 fois entre des commentaires", descriptionNommant(e, "&e;", 100'000), kTropDeTexte},
+            {"la même en UTF-16", enUtf16(descriptionNommant(e, "&e;", 100'000)), kTropDeTexte},
             {"la même après une image de 17 Mio",
              descriptionNommant(e, "&e;", 100'000, kCommentaire,
                                 {{"<image>", 1}, {QByteArray(1024, 'A'), 17 * 1024}, {"</image>", 1},
-                                 {"<image_checksum>0</image_checksum>", 1}})},
+                                 {"<image_checksum>0</image_checksum>", 1}}),
+             kTropDeTexte},
             {"valeur d'attribut",
              Morceaux{{kDeclaration + typeDeDocument(e) + kOuverture, 1}}
                  + passes
                  + Morceaux{{"    <materiel id=\"1\" note=\"", 1}, {"&e;", 100'000},
-                            {"\"><nom>Malle</nom></materiel>\r\n" + kFermeture, 1}}},
+                            {"\"><nom>Malle</nom></materiel>\r\n" + kFermeture, 1}},
+             kTropDeTexte},
             {"valeur par défaut d'un attribut",
              Morceaux{{kDeclaration, 1}}
                  + passes
                  + Morceaux{{"\r\n<!DOCTYPE ombrelis [" + e + "<!ATTLIST materiel note CDATA '", 1}, {"&e;", 100'000},
-                            {"'>]>\r\n" + kOuverture + kMalle + "</materiel>\r\n" + kFermeture, 1}}},
+                            {"'>]>\r\n" + kOuverture + kMalle + "</materiel>\r\n" + kFermeture, 1}},
+             kTropDeTexte},
             {"entités imbriquées",
-             descriptionNommant(entite("a", texte(400)) + entite("b", QByteArray("&a;").repeated(10)), "&b;", 100'000)},
+             descriptionNommant(entite("a", texte(400)) + entite("b", QByteArray("&a;").repeated(10)), "&b;", 100'000),
+             kTropDeTexte},
             {"entité nommée dans une autre déclarée avant elle",
              descriptionNommant(entite("b", QByteArray("&a;").repeated(1000)) + entite("a", texte(4000)), "&b;", 100,
-                                kCommentaire, passes)},
+                                kCommentaire, passes),
+             kTropDeTexte},
             // 1,024 references to 1,024 bytes, then one to one byte.
             {"un octet au-delà de la borne",
-             descriptionNommant(entite("e", QByteArray(1024, 'y')) + entite("f", "z"), "&e;", 1024, "", unOctet)},
+             descriptionNommant(entite("e", QByteArray(1024, 'y')) + entite("f", "z"), "&e;", 1024, "", unOctet),
+             kTropDeTexte},
             // Each reference to b produces its 6 bytes and the 509 of each of its two references to a.
             {"un octet au-delà de la borne, par des entités imbriquées",
              descriptionNommant(entite("a", QByteArray(509, 'x')) + entite("b", "&a;&a;") + entite("f", "z"), "&b;",
-                                1024, "", unOctet)},
+                                1024, "", unOctet),
+             kTropDeTexte},
             // The parser holds a reference whole, as a piece of markup, even one to no entity.
             {"référence dont le nom tient 100 Mo",
-             descriptionNommant({}, "&", 1, {}, {}, {{QByteArray(1000, 'n'), 100'000}, {";", 1}})},
+             descriptionNommant({}, "&", 1, {}, {}, {{QByteArray(1000, 'n'), 100'000}, {";", 1}}), kBalisageTropLong},
             // Each is short; the parser replaces one inside the other by calling itself.
-            {"dix-sept entités imbriquées", descriptionNommant(chaine(17), "&a0;", 1, "")},
-            {"30 000 entités imbriquées", descriptionNommant(chaine(30'000), "&a0;", 1, "")},
+            {"dix-sept entités imbriquées", descriptionNommant(chaine(17), "&a0;", 1, ""), kEntitesTropImbriquees},
+            {"30 000 entités imbriquées", descriptionNommant(chaine(30'000), "&a0;", 1, ""), kEntitesTropImbriquees},
+            // What a reference to an entity makes the parser read depends on the
+            // entities declared when it is named, not when it was first counted.
+            {"entité nommée avant d'être déclarée, 100 000 fois entre des commentaires",
+             descriptionNommantExterne(nommeeAvant + e, "&a;", 100'000, commentaire38), kTropDeTexte},
+            {"entité nommée avant d'être déclarée, ouvrant 30 000 entités imbriquées",
+             descriptionNommantExterne(entite("a", "&a0;") + "<!ATTLIST materiel n CDATA '&a;'>" + chaine(30'000),
+                                       "&a;", 1, ""),
+             kEntitesTropImbriquees},
+            // Each reference in an entity's text is found once, however many the text
+            // holds: the references to an entity declared after it.
+            {"entité de 4 Mio de références à une entité déclarée après elle",
+             descriptionNommant(entite("grande", QByteArray("&z;").repeated((4 << 20) / 3)) + entite("z", "z"), "&grande;",
+                                1, ""),
+             kTropDeTexte},
+            {"entité de 900 000 octets de références à une entité déclarée après elle",
+             descriptionNommant(entite("grande", QByteArray("&z;").repeated(300'000)) + entite("z", "z"), "&grande;", 1,
+                                ""),
+             kTropDeTexte},
         };
-        for (const auto& [nom, fichier] : fichiers) {
-            QTest::addRow("%s, au choix", nom) << fichier << false;
-            QTest::addRow("%s, à l'import", nom) << fichier << true;
+        for (const auto& [nom, fichier, raison] : fichiers) {
+            QTest::addRow("%s, au choix", nom) << fichier << false << raison;
+            QTest::addRow("%s, à l'import", nom) << fichier << true << raison;
         }
     }
     void refuse()
     {
         QFETCH(Morceaux, fichier);
         QFETCH(bool, aLImport);
+        QFETCH(QString, raison);
         const QString f = chemin();
         EtatImport apres;
         Mesure m;
@@ -216,7 +273,8 @@ private slots:
         QCOMPARE(Scenario::Dialogues().size(), 1);
         QCOMPARE(DernierDialogue().texte, aLImport ? QStringLiteral("Erreur d'import du fichier XML !")
                                                    : QStringLiteral("Erreur de lecture du fichier XML !"));
-        QCOMPARE(apres.journal, QStringList());
+        // At the import, the log says why; a choice refused logs nothing.
+        QCOMPARE(apres.journal, aLImport ? QStringList{raison} : QStringList());
         QCOMPARE(apres.edit1, aLImport ? f : QString());
         QCOMPARE(apres.importer, aLImport);
         QCOMPARE(compter(QStringLiteral("materiels")), 0);
@@ -262,6 +320,11 @@ private slots:
             << descriptionNommant(entite("e", texte(4000)) + inutilisees, "<![CDATA[" + references + "]]>", 1,
                                   "<!--" + references + "--><?note " + references + "?>")
             << QString::fromLatin1(references);
+        QTest::newRow("entité nommée avant d'être déclarée")
+            << descriptionNommantExterne(entite("a", "[&e;]") + "<!ATTLIST materiel n CDATA '&a;'>"
+                                             + entite("e", "D\xC3\xA9"),
+                                         "&a;", 2, "")
+            << QStringLiteral("[Dé][Dé]");
         QTest::newRow("seize entités imbriquées") << descriptionNommant(chaine(16), "&a0;", 1, "") << QStringLiteral("x");
         // Some 6 MB of text holding 420,000 predefined entities and character references.
         const QByteArray ligne = "Le foulard &amp; la bouteille &lt;rouge&gt; &#233;t&#xE9; &quot;vif&quot; &apos;net&apos;.\n";

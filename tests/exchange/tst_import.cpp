@@ -165,6 +165,33 @@ void formesAutresCodages(const std::function<void(const QString& nom, const QByt
     ligne(QStringLiteral("UTF-7"), "UTF-7", false, true);
 }
 
+// An exchange file of one record, Corde, in UTF-16LE with its byte order mark,
+// whose description is `unites` characters 'x', then `milieu`, then `decalage`
+// characters 'y': with `unites` left at -1, so many that the first UTF-16 unit of
+// `milieu` is the last of the first block the import reads, `decalage` units before
+// that block's end.
+QByteArray utf16AuBordDuBloc(const QString& milieu, int decalage = 0, QString* description = nullptr)
+{
+    const QString tete = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<ombrelis version=\"2.0.0\">"
+                                        "<materiels><materiel id=\"1\"><nom>Corde</nom><description>");
+    const QString queue = QStringLiteral("</description></materiel></materiels></ombrelis>\r\n");
+    // The byte order mark takes the first unit.
+    const qsizetype unites = (kBlocLectureXML - 2) / 2 - 1 - tete.size() - decalage;
+    const QString texte = QString(unites, u'x') + milieu + QString(decalage, u'y');
+    if (description)
+        *description = texte;
+    QStringEncoder encodeur(QStringEncoder::Utf16LE);
+    const QByteArray octets = "\xFF\xFE" + QByteArray(encodeur(tete + texte + queue));
+    return octets;
+}
+
+// `texte` in UTF-32 (little- or big-endian), as XML reads none.
+QByteArray utf32(const QString& texte, bool grosBoutiste)
+{
+    QStringEncoder encodeur(grosBoutiste ? QStringEncoder::Utf32BE : QStringEncoder::Utf32LE);
+    return encodeur(texte);
+}
+
 } // namespace
 
 class TestImport : public QObject {
@@ -631,32 +658,41 @@ private slots:
                                      "</materiel></materiels>";
         QTest::newRow("disparu") << QByteArray() << "Fichier introuvable !" << QStringList() << QStringList()
                                  << QStringList();
+        // The log says why the import stopped, and that the records it listed for
+        // the section undone are not there.
+        const QString materielAnnule = QStringLiteral("[ IMPORT ANNULE ]Les imports de matériel ci-dessus ne sont pas conservés");
+        const QString routinesAnnulees = QStringLiteral("[ IMPORT ANNULE ]Les imports de routines ci-dessus ne sont pas conservés");
         QTest::newRow("abîmé dans la première section")
             << QByteArray("<?xml version=\"1.0\"?><ombrelis><materiels><materiel><nom>Corde</nom></materiel>"
                           "<materiel><nom>D\xC3\xA9</nom></materiel><materiel><nom>Fil")
-            << "Erreur d'import du fichier XML !" << QStringList{"Import de : Corde", "Import de : Dé"}
+            << "Erreur d'import du fichier XML !"
+            << QStringList{"Import de : Corde", "Import de : Dé", "[ IMPORT INTERROMPU ]no element found", materielAnnule}
             << QStringList() << QStringList();
         QTest::newRow("abîmé dans une section suivante")
             << exchange(materiels + "<routines><routine><nom>Tour</nom></routine><routine><nom>Tour 2</nom>"
                                     "</routine><routine><nom>x</b></routine></routines>")
             << "Erreur d'import du fichier XML !"
-            << QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour", "Import de : Tour 2"}
+            << QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour", "Import de : Tour 2",
+                           "[ IMPORT INTERROMPU ]mismatched tag", routinesAnnulees}
             << QStringList{"Corde", "Dé"} << QStringList();
         // A byte that is not UTF-8 is refused from the block of the file it stands
         // in: a file this small is refused before its first record.
         QTest::newRow("octet hors UTF-8 dans une section suivante")
             << exchange(materiels + "<routines><routine><nom>Tour</nom></routine><routine><nom>D\xC3</nom>"
                                     "</routine></routines>")
-            << "Erreur d'import du fichier XML !" << QStringList() << QStringList() << QStringList();
+            << "Erreur d'import du fichier XML !" << QStringList{"[ IMPORT INTERROMPU ]Contenu mal codé."}
+            << QStringList() << QStringList();
         QTest::newRow("instruction puis fin abîmée")
             << exchange(materiels + "<routines><routine><nom>Tour</nom></routine><?note x?><routine><nom>Tour 2</nom>"
                                     "</routine><routine><nom>x</b></routine></routines>")
             << "Erreur d'import du fichier XML !"
-            << QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour", "Import de : Tour 2"}
+            << QStringList{"Import de : Corde", "Import de : Dé", "Import de : Tour", "Import de : Tour 2",
+                           "[ IMPORT INTERROMPU ]mismatched tag", routinesAnnulees}
             << QStringList{"Corde", "Dé"} << QStringList();
         QTest::newRow("plus un export") << QByteArray("<export>" + materiels + "</export>")
-                                        << "Erreur d'import du fichier XML !" << QStringList() << QStringList()
-                                        << QStringList();
+                                        << "Erreur d'import du fichier XML !"
+                                        << QStringList{"[ IMPORT INTERROMPU ]Ce fichier n'est plus un export XML."}
+                                        << QStringList() << QStringList();
     }
     void fichierDisparuOuAbime()
     {
@@ -811,6 +847,16 @@ private slots:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + QByteArray("\r\n").repeated(1 << 20)
                    + document
             << "d";
+        // A byte windows-1252 leaves undefined is a character of its own there, not an error.
+        QTest::newRow("windows-1252 et ses octets sans caractère défini")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><ombrelis><materiels><materiel>"
+                          "<nom>Corde</nom><description>\x81\x8D\x8F\x90\x9D \x80 \xE9</description></materiel>"
+                          "</materiels></ombrelis>")
+            << QStringLiteral("\u0081\u008D\u008F\u0090\u009D € é");
+        // The two halves of a pair stand in two blocks of the file as read.
+        QString aCheval;
+        const QByteArray pairePartagee = utf16AuBordDuBloc(QStringLiteral("\U0001F3A9"), 0, &aCheval);
+        QTest::newRow("UTF-16, paire de substitution à cheval sur deux blocs") << pairePartagee << aCheval;
         QTest::newRow("type de document de 2 Mio")
             << "<?xml version=\"1.0\"?>\r\n<!DOCTYPE ombrelis [\r\n"
                    + QByteArray("<!-- une note -->\r\n").repeated((2 << 20) / 19) + "]>\r\n" + document
@@ -1376,6 +1422,141 @@ private slots:
             OMBRELIS_VERIFIER_MESURE(m.ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
             OMBRELIS_VERIFIER_MESURE(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
         }
+    }
+
+    // A file that does not decode as its encoding says: a byte or a sequence the
+    // encoding does not allow, half of a surrogate pair alone (wherever the blocks
+    // read end), a character cut by the end of the file, U+0000 (which XML never
+    // allows), or UTF-32, which the import does not read. It is refused when
+    // chosen, and when it replaces the file chosen before "Importer", with its
+    // reason in the log, nothing stored, at once.
+    void decodageFautif_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("raison");
+        // The record imported when the fault stands after its section, read before it is met.
+        QTest::addColumn<QString>("importe");
+        const QString malCode = QStringLiteral("Contenu mal codé.");
+        const QString utf32Refuse = QStringLiteral("Codage non pris en charge : UTF-32");
+        const QString nul = QStringLiteral("Le fichier contient le caractère nul, que XML n'admet pas.");
+        const QString document = QString::fromUtf8(
+            exchange("<materiels><materiel><nom>\xC3\xA9p\xC3\xA9" "e</nom></materiel></materiels>"));
+        // The same, its declaration naming UTF-16.
+        const QString document16 = QString(document).replace(QStringLiteral("\"UTF-8\""), QStringLiteral("\"UTF-16\""));
+        const auto declare = [](const char* codage, const QByteArray& nom) {
+            return "<?xml version=\"1.0\" encoding=\"" + QByteArray(codage) + "\"?><ombrelis><materiels><materiel><nom>"
+                + nom + "</nom></materiel></materiels></ombrelis>";
+        };
+        const QString sansDeclaration = document.mid(document.indexOf(QLatin1String("<ombrelis")));
+        QTest::newRow("UTF-32LE sans marque ni déclaration") << utf32(sansDeclaration, false) << utf32Refuse << QString();
+        QTest::newRow("UTF-32LE sans marque") << utf32(document, false) << utf32Refuse << QString();
+        QTest::newRow("UTF-32BE sans marque") << utf32(document, true) << utf32Refuse << QString();
+        QTest::newRow("UTF-32LE avec marque") << utf32(QChar(0xFEFF) + document, false) << utf32Refuse << QString();
+        QTest::newRow("UTF-32BE avec marque") << utf32(QChar(0xFEFF) + document, true) << utf32Refuse << QString();
+        QStringEncoder versUtf16(QStringEncoder::Utf16BE);
+        QTest::newRow("UTF-16, U+0000 après le premier caractère")
+            << QByteArray(versUtf16(QStringLiteral("<") + QChar(0) + document16.mid(1))) << nul << QString();
+        QTest::newRow("UTF-16, U+0000 dans un nom")
+            << QByteArray(versUtf16(QString(document16).replace(QStringLiteral("épée"), QStringLiteral("ép") + QChar(0))))
+            << nul << QString();
+        QTest::newRow("UTF-16, demi-paire seule à la fin du premier bloc")
+            << utf16AuBordDuBloc(QString(QChar(0xD83C))) << malCode << QString();
+        QTest::newRow("UTF-16, demi-paire seule un caractère avant la fin du premier bloc")
+            << utf16AuBordDuBloc(QString(QChar(0xD83C)), 1) << malCode << QString();
+        QTest::newRow("UTF-16, seconde moitié seule au début du second bloc")
+            << utf16AuBordDuBloc(QStringLiteral("x") + QChar(0xDFA9)) << malCode << QString();
+        QTest::newRow("UTF-16, demi-paire seule à la fin du fichier")
+            << QByteArray(versUtf16(document16 + QChar(0xD83C))) << malCode << QStringLiteral("épée");
+        QTest::newRow("utf8 et un octet hors UTF-8") << declare("utf8", "\xC3\xA9p\xFF") << malCode << QString();
+        QTest::newRow("UTF_8 et un octet hors UTF-8") << declare("UTF_8", "\xC3\xA9p\xFF") << malCode << QString();
+        QTest::newRow("US-ASCII et un octet au-delà") << declare("US-ASCII", "\xE9p\xE9" "e") << malCode << QString();
+        QTest::newRow("UTF-7 et un octet au-delà") << declare("UTF-7", "+AOk-p\xE9" "e") << malCode << QString();
+        QTest::newRow("UTF-7 coupé par la fin du fichier") << declare("UTF-7", "+AOk-p+AOk-e") + "+AO" << malCode << QStringLiteral("épée");
+        QTest::newRow("Shift_JIS coupé par la fin du fichier") << declare("Shift_JIS", "\x8C\x95") + "\x81" << malCode
+                                                          << QStringLiteral("\u5263");
+        QTest::newRow("EUC-JP et une suite interdite") << declare("EUC-JP", "\xFF\xFE") << malCode << QString();
+    }
+    void decodageFautif()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, raison);
+        QFETCH(QString, importe);
+        const QString fautif = chemin(QStringLiteral("fautif.xml"));
+        ecrire(fautif, octets);
+        const QString f = chemin(QStringLiteral("fautif-choisi.xml"));
+        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
+        const QString ligne = QString::fromUtf8(QTest::currentDataTag());
+        Mesure import, choix;
+        EtatImport apresImport, apresChoix;
+        DansLImport([&] {
+            ChoisirAImporter(f);
+            QFile::remove(f);
+            QFile::rename(fautif, f);
+            import = Mesurer(QStringLiteral("import, ") + ligne, [] { Import->Button2->click(); });
+            apresImport = EtatDeLImport();
+            choix = Mesurer(QStringLiteral("choix, ") + ligne, [&] { ChoisirAImporter(f); });
+            apresChoix = EtatDeLImport();
+        });
+        QFile::remove(f);
+        QCOMPARE(Scenario::Dialogues().size(), 2);
+        QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Erreur d'import du fichier XML !"));
+        QCOMPARE(Scenario::Dialogues().at(1).texte, QStringLiteral("Erreur de lecture du fichier XML !"));
+        // A section read whole before the fault is met stays committed, as any other.
+        QStringList journal{QStringLiteral("[ IMPORT INTERROMPU ]") + raison};
+        if (!importe.isEmpty())
+            journal.prepend(QStringLiteral("Import de : ") + importe);
+        QCOMPARE(apresImport.journal, journal);
+        QCOMPARE(apresImport.edit1, f);
+        QVERIFY(apresChoix.edit1.isEmpty());
+        QVERIFY(!apresChoix.importer);
+        QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM materiels"))),
+                 importe.isEmpty() ? QStringList() : QStringList{importe});
+        ExecuterPrincipal({QStringLiteral("DELETE FROM materiels")});
+        QVERIFY(!BaseCollection->SQLTransaction1->Active());
+        for (const Mesure& m : {import, choix}) {
+            OMBRELIS_VERIFIER_MESURE(m.ms < 3000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
+            OMBRELIS_VERIFIER_MESURE(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
+        }
+    }
+
+    // A file in UTF-16 replaced before "Importer" by one whose last block does not
+    // decode: nothing of that block reaches the import, so the section it ends is
+    // not committed; the records read before it are undone, and the log says so
+    // after listing them.
+    void blocFautifNonTransmis()
+    {
+        QString materiels;
+        for (int i = 1; i <= 4500; ++i)
+            materiels += QStringLiteral("<materiel id=\"%1\"><nom>Foulard %1</nom><description>Un foulard de soie "
+                                        "qui change de couleur.</description></materiel>\r\n").arg(i);
+        const QString tete = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<ombrelis version=\"2.0.0\">"
+                                            "<materiels>\r\n");
+        const QString queue = QStringLiteral("</materiels></ombrelis>\r\n");
+        QStringEncoder encodeur(QStringEncoder::Utf16LE);
+        const QByteArray bon = "\xFF\xFE" + QByteArray(encodeur(tete + materiels + queue));
+        QVERIFY(bon.size() > kBlocLectureXML + 4096);
+        const QString abime = QString(materiels).replace(QStringLiteral("Foulard 4500"),
+                                                          QStringLiteral("Foulard ") + QChar(0xD83C));
+        const QByteArray fautif = "\xFF\xFE" + QByteArray(encodeur(tete + abime + queue));
+        const QString f = chemin(QStringLiteral("bloc-fautif.xml"));
+        ecrire(f, bon);
+        EtatImport apres;
+        DansLImport([&] {
+            ChoisirAImporter(f);
+            ecrire(f, fautif);
+            Import->Button2->click();
+            apres = EtatDeLImport();
+        });
+        QCOMPARE(Scenario::Dialogues().size(), 1);
+        QCOMPARE(DernierDialogue().texte, QStringLiteral("Erreur d'import du fichier XML !"));
+        QCOMPARE(compter(QStringLiteral("materiels")), 0);
+        QVERIFY(!BaseCollection->SQLTransaction1->Active());
+        QVERIFY(apres.journal.size() > 2);
+        QCOMPARE(apres.journal.first(), QStringLiteral("Import de : Foulard 1"));
+        QVERIFY(!apres.journal.contains(QStringLiteral("Import de : Foulard 4499")));
+        QCOMPARE(apres.journal.mid(apres.journal.size() - 2),
+                 (QStringList{QStringLiteral("[ IMPORT INTERROMPU ]Contenu mal codé."),
+                              QStringLiteral("[ IMPORT ANNULE ]Les imports de matériel ci-dessus ne sont pas conservés")}));
     }
 
     // Last: it leaves a second collection open. A collection exported with its
