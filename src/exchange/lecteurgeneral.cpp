@@ -155,6 +155,8 @@ private:
             Cadre& c = pile.last();
             const QByteArrayView suivante = ReferenceRemplacee(c.entite->texte, c.curseur);
             if (suivante.isNull()) {
+                if (c.profondeur > kProfondeurMaxXML)
+                    return repondre(kEntitesImbriqueesXML);
                 Remplacement& e = *c.entite;
                 e.taille = c.taille;
                 e.profondeur = c.profondeur;

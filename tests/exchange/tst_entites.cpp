@@ -222,6 +222,10 @@ private slots:
             // Each is short; the parser replaces one inside the other by calling itself.
             {"dix-sept entités imbriquées", descriptionNommant(chaine(17), "&a0;", 1, ""), kEntitesTropImbriquees},
             {"30 000 entités imbriquées", descriptionNommant(chaine(30'000), "&a0;", 1, ""), kEntitesTropImbriquees},
+            // Ten nested entities, counted first, then named at the end of ten others.
+            {"entités imbriquées à travers des entités déjà comptées",
+             descriptionNommant(chaine(10).replace("'x'", "'&b0;'") + chaine(10).replace("a", "b"), "&b0;&a0;", 1, ""),
+             kEntitesTropImbriquees},
             // What a reference to an entity makes the parser read depends on the
             // entities declared when it is named, not when it was first counted.
             {"entité nommée avant d'être déclarée, 100 000 fois entre des commentaires",
