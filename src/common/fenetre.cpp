@@ -59,6 +59,9 @@ void FenetreModale::showEvent(QShowEvent* e)
         AppliquerTailleFixe();
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
+        // Before the showing loads its record: the boxes hold stored texts whole,
+        // however long.
+        GarderTextesEntiers(this);
         FormShow();
         AgrandirSelonContenu();
         // Wherever it was put and however it grew, it opens whole on the screen.

@@ -1,9 +1,12 @@
 #include "common/grille.h"
 
+#include "common/saisie.h"
+
 #include <QBrush>
 #include <QCollator>
 #include <QColor>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -591,6 +594,10 @@ public:
                 w->setParent(parent);
         } else {
             w = QStyledItemDelegate::createEditor(parent, option, index);
+            // A cell may hold a stored text of any length, which its editor must
+            // not cut.
+            if (auto* ligne = qobject_cast<QLineEdit*>(w))
+                GarderTexteEntier(ligne);
         }
         const_cast<DelegueCellules*>(this)->ouvert = w;
         return w;

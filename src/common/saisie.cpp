@@ -16,9 +16,27 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
+// The maximum length QLineEdit gives every box, and the one that holds any text.
+constexpr int kLongueurParDefautQt = 32767;
+constexpr int kSansLongueurMaximale = std::numeric_limits<int>::max();
+
+// The one-line boxes of `fenetre` that are its own: the box inside a time picker
+// or a drop-down list belongs to that control.
+QList<QLineEdit*> BoitesDeLigne(QWidget* fenetre)
+{
+    QList<QLineEdit*> boites;
+    for (QLineEdit* boite : fenetre->findChildren<QLineEdit*>()) {
+        QWidget* parent = boite->parentWidget();
+        if (!qobject_cast<QAbstractSpinBox*>(parent) && !qobject_cast<QComboBox*>(parent))
+            boites.append(boite);
+    }
+    return boites;
+}
+
 // How many characters of `avant` the edit that gave `apres` left in place: those
 // at the start and at the end that both share (an edit replaces one run).
 qsizetype Garde(const QString& avant, const QString& apres)
@@ -177,8 +195,9 @@ private:
     std::optional<QString> Morceau(QString texte, int debut, int fin) const
     {
         const QString avant = m_boite->text();
-        // QLineEdit's own maximum length cuts first.
-        texte.truncate(std::max<qsizetype>(0, m_boite->maxLength() - avant.size() + (fin - debut)));
+        // QLineEdit's own maximum length cuts first. It is the largest int here,
+        // so the room it leaves is worked out in qsizetype.
+        texte.truncate(std::max<qsizetype>(0, qsizetype(m_boite->maxLength()) - avant.size() + (fin - debut)));
         QString saisie = QString(avant).replace(debut, fin - debut, texte);
         const qsizetype entier = saisie.size();
         int position = debut + int(texte.size());
@@ -233,19 +252,28 @@ private:
 };
 } // namespace
 
+void GarderTexteEntier(QLineEdit* boite)
+{
+    if (boite->maxLength() == kLongueurParDefautQt)
+        boite->setMaxLength(kSansLongueurMaximale);
+}
+
+void GarderTextesEntiers(QWidget* fenetre)
+{
+    for (QLineEdit* boite : BoitesDeLigne(fenetre))
+        GarderTexteEntier(boite);
+}
+
 void LimiterSaisie(QLineEdit* boite, int longueur)
 {
-    boite->setMaxLength(32767);
+    // The validator limits what the user brings in; the box itself holds any text.
+    boite->setMaxLength(kSansLongueurMaximale);
     boite->setValidator(new ValidateurLongueur(boite, longueur));
 }
 
 void OublierAnnulations(QWidget* fenetre)
 {
-    for (QLineEdit* boite : fenetre->findChildren<QLineEdit*>()) {
-        // The box inside a time picker or a drop-down list belongs to it.
-        QWidget* parent = boite->parentWidget();
-        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent))
-            continue;
+    for (QLineEdit* boite : BoitesDeLigne(fenetre)) {
         // setText empties the history; the same text changes nothing else.
         if (boite->isUndoAvailable() || boite->isRedoAvailable())
             boite->setText(boite->text());

@@ -5,6 +5,7 @@
 #include "common/boutons.h"
 #include "common/garde.h"
 #include "common/grille.h"
+#include "common/saisie.h"
 #include "dialogs/omdialogs.h"
 #include "reference/unit_assistantauteur.h"
 
@@ -23,6 +24,8 @@ QString DemanderNouveauNom(const QString& actuel)
 {
     QLineEdit* edit = nullptr;
     std::unique_ptr<QFrame> panneau(PanneauSaisie(500, edit));
+    // The stored name whole, or "Modifier" would store it cut.
+    GarderTexteEntier(edit);
     edit->setText(actuel);
     const int r = MyMessageDialog(QStringLiteral("Modification d'un nom"),
                                   QStringLiteral("Modifier le nom de l'auteur ou du créateur :"), dtCustom,

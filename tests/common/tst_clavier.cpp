@@ -1,6 +1,7 @@
 // The windows driven from the keyboard alone: the keys a user presses in the
 // purchase-value box, in the grids, on the buttons, in the record picker, the undo
-// key after a window has been shown again, and a paste longer than a box allows.
+// key after a window has been shown again, a paste longer than a box allows, and
+// stored texts longer than a box allows or holds by default.
 #include "support/editeursinventaire.h"
 #include "support/fenetres.h"
 #include "support/soutien.h"
@@ -33,8 +34,10 @@
 #include "reference/unit_recherchesql.h"
 #include "reference/unit_recherchesqlauteur.h"
 #include "repertoire/unit_editionenchainement.h"
+#include "repertoire/unit_editionfichetechnique.h"
 #include "repertoire/unit_editiontour.h"
 #include "repertoire/unit_gestionenchainements.h"
+#include "repertoire/unit_gestionfichestechniques.h"
 #include "repertoire/unit_gestionroutines.h"
 
 #include <QApplication>
@@ -45,6 +48,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -104,20 +109,23 @@ const Liste kListes[] = {
      "INSERT INTO enchainements (nom,description,fiche_technique_interne) VALUES ('Gala','',0),('Salon','',0)"},
 };
 
-// An editor of a named record opened from its list on a stored record, with the
-// box that holds one of its limited columns.
-struct EditeurLimite {
+// An editor of a named record opened from its list on the stored record of id 1,
+// with one of its one-line boxes and the column whose text that box shows.
+struct BoiteDEditeur {
     const char* item;
     std::function<ListeAvecEditeur*()> liste;
     std::function<QDialog*()> editeur;
     const char* table;
     const char* colonne;
     const char* boite;
-    int limite;
-    const char* enregistrement;   // sets `colonne` of the record of id 1 to :texte
+    int limite;                   // 0: the user does not type into it (a name chosen elsewhere, a file)
+    const char* enregistrement;   // sets `colonne` of the record of id 1 of `table` to :texte
+    // The edited record of id 1, when the box shows the name of another record it refers to.
+    const char* fiche = nullptr;
 };
 
-const EditeurLimite kEditeurs[] = {
+// The boxes that limit typing, on records whose editors are used alike.
+const BoiteDEditeur kEditeurs[] = {
     {"MenuItem12", [] { return static_cast<ListeAvecEditeur*>(Gestioncontacts); },
      [] { return static_cast<QDialog*>(editioncontact); }, "contacts", "ville", "Edit6", 255,
      "INSERT INTO contacts (id,nom,ville) VALUES (1,'Alice',:texte)"},
@@ -135,6 +143,81 @@ const EditeurLimite kEditeurs[] = {
      "UPDATE moteurs SET nom=:texte WHERE id=1"},
 };
 
+// More boxes that show a stored one-line text: names and addresses typed in
+// every editor, and names or files chosen elsewhere, shown read-only.
+const BoiteDEditeur kAutresBoites[] = {
+    {"MenuItem16", [] { return static_cast<ListeAvecEditeur*>(Gestionroutines); },
+     [] { return static_cast<QDialog*>(editiontour); }, "routines", "nom", "Edit1", 255,
+     "INSERT INTO routines (id,nom,evaluation,difficulte,isImport) VALUES (1,:texte,5,5,0)"},
+    {"MenuItem16", [] { return static_cast<ListeAvecEditeur*>(Gestionroutines); },
+     [] { return static_cast<QDialog*>(editiontour); }, "routines", "url", "Edit5", 255,
+     "INSERT INTO routines (id,nom,url,evaluation,difficulte,isImport) VALUES (1,'Anneaux',:texte,5,5,0)"},
+    {"MenuItem16", [] { return static_cast<ListeAvecEditeur*>(Gestionroutines); },
+     [] { return static_cast<QDialog*>(editiontour); }, "routines", "demo", "Edit9", 0,
+     "INSERT INTO routines (id,nom,demo,evaluation,difficulte,isImport) VALUES (1,'Anneaux',:texte,5,5,0)"},
+    {"MenuItem16", [] { return static_cast<ListeAvecEditeur*>(Gestionroutines); },
+     [] { return static_cast<QDialog*>(editiontour); }, "auteurs", "nom", "Edit6", 0,
+     "INSERT INTO auteurs (id,nom) VALUES (1,:texte)",
+     "INSERT INTO routines (id,nom,id_createur,evaluation,difficulte,isImport) VALUES (1,'Anneaux',1,5,5,0)"},
+    {"MenuItem9", [] { return static_cast<ListeAvecEditeur*>(Inventairemateriel); },
+     [] { return static_cast<QDialog*>(Editionmateriel); }, "materiels", "nom", "Edit1", 255,
+     "INSERT INTO materiels (id,nom,isImport) VALUES (1,:texte,0)"},
+    {"MenuItem9", [] { return static_cast<ListeAvecEditeur*>(Inventairemateriel); },
+     [] { return static_cast<QDialog*>(Editionmateriel); }, "fournisseurs", "nom", "Edit6", 0,
+     "INSERT INTO fournisseurs (id,nom) VALUES (1,:texte)",
+     "INSERT INTO materiels (id,nom,id_fournisseur,isImport) VALUES (1,'Anneaux',1,0)"},
+    {"MenuItem14", [] { return static_cast<ListeAvecEditeur*>(Inventairemedias); },
+     [] { return static_cast<QDialog*>(Editionmedia); }, "medias", "nom", "Edit1", 255,
+     "INSERT INTO medias (id,nom,isImport) VALUES (1,:texte,0)"},
+    {"MenuItem14", [] { return static_cast<ListeAvecEditeur*>(Inventairemedias); },
+     [] { return static_cast<QDialog*>(Editionmedia); }, "medias", "nom_fichier", "Edit3", 0,
+     "INSERT INTO medias (id,nom,nom_fichier,isImport) VALUES (1,'Tarbell',:texte,0)"},
+    {"MenuItem14", [] { return static_cast<ListeAvecEditeur*>(Inventairemedias); },
+     [] { return static_cast<QDialog*>(Editionmedia); }, "auteurs", "nom", "Edit6", 0,
+     "INSERT INTO auteurs (id,nom) VALUES (1,:texte)",
+     "INSERT INTO medias (id,nom,id_auteur,isImport) VALUES (1,'Tarbell',1,0)"},
+    {"MenuItem29", [] { return static_cast<ListeAvecEditeur*>(Gestionenchainements); },
+     [] { return static_cast<QDialog*>(Editionenchainement); }, "enchainements", "nom", "Edit1", 255,
+     "INSERT INTO enchainements (id,nom,description,fiche_technique_interne) VALUES (1,:texte,'',0)"},
+    {"MenuItem29", [] { return static_cast<ListeAvecEditeur*>(Gestionenchainements); },
+     [] { return static_cast<QDialog*>(Editionenchainement); }, "enchainements", "description", "Edit2", 255,
+     "INSERT INTO enchainements (id,nom,description,fiche_technique_interne) VALUES (1,'Gala',:texte,0)"},
+    {"MenuItem29", [] { return static_cast<ListeAvecEditeur*>(Gestionenchainements); },
+     [] { return static_cast<QDialog*>(Editionenchainement); }, "fiches_techniques", "nom", "Edit4", 0,
+     "INSERT INTO fiches_techniques (id,nom) VALUES (1,:texte)",
+     "INSERT INTO enchainements (id,nom,description,fiche_technique_interne) VALUES (1,'Gala','',1)"},
+    {"MenuItem62", [] { return static_cast<ListeAvecEditeur*>(GestionFichesTechniques); },
+     [] { return static_cast<QDialog*>(Editionfichetechnique); }, "fiches_techniques", "nom", "Edit1", 200,
+     "INSERT INTO fiches_techniques (id,nom) VALUES (1,:texte)"},
+    {"MenuItem35", [] { return static_cast<ListeAvecEditeur*>(Gestionliens); },
+     [] { return static_cast<QDialog*>(Editionlien); }, "bookmarks", "url", "Edit2", 255,
+     "INSERT INTO bookmarks (id,nom,url,description) VALUES (1,'Atelier',:texte,'')"},
+    {"MenuItem50", [] { return static_cast<ListeAvecEditeur*>(Gestiontechniques); },
+     [] { return static_cast<QDialog*>(Editiontechnique); }, "auteurs", "nom", "Edit6", 0,
+     "INSERT INTO auteurs (id,nom) VALUES (1,:texte)",
+     "INSERT INTO techniques (id,nom,id_auteur,description) VALUES (1,'Double lift',1,'')"},
+};
+
+// Every box of both tables.
+QList<const BoiteDEditeur*> toutesLesBoites()
+{
+    QList<const BoiteDEditeur*> boites;
+    for (const BoiteDEditeur& b : kEditeurs)
+        boites << &b;
+    for (const BoiteDEditeur& b : kAutresBoites)
+        boites << &b;
+    return boites;
+}
+
+// Brings forward the pages of tab controls that hold `w`, so that it can take the focus.
+void montrerSaPage(QWidget* w)
+{
+    for (QWidget* page = w; page; page = page->parentWidget())
+        if (auto* pile = qobject_cast<QStackedWidget*>(page->parentWidget()))
+            if (auto* onglets = qobject_cast<QTabWidget*>(pile->parentWidget()))
+                onglets->setCurrentWidget(page);
+}
+
 // The limit of a bare box limited as the editors' boxes are.
 constexpr int kLimiteBoite = 20;
 
@@ -147,13 +230,19 @@ QString texteDe(int n)
     return t;
 }
 
-// Stores `texte` in the limited column of the record of id 1, opens that record's
-// editor from its list, hands `geste` the box, then presses "Valider". Returns
-// the value then stored.
-QString ValiderDansLEditeur(const QString& fichier, const EditeurLimite& e, const QString& texte,
+// Stores `texte` in the box's column of the record of id 1 (and the edited record
+// that refers to it, if it is another), opens the edited record's editor from its
+// list, hands `geste` the box, then presses "Valider". Returns the value then
+// stored in the box's column.
+QString ValiderDansLEditeur(const QString& fichier, const BoiteDEditeur& e, const QString& texte,
                             const std::function<void(QLineEdit*)>& geste)
 {
     RequeteSql& q = *BaseCollection->SQLQuery1;
+    if (e.fiche) {
+        q.Close();
+        q.SetSQL(QString::fromUtf8(e.fiche));
+        q.ExecSQL();
+    }
     q.Close();
     q.SetSQL(QString::fromUtf8(e.enregistrement));
     q.ParamTexte(QStringLiteral(":texte"), texte);
@@ -191,7 +280,8 @@ private slots:
                            QStringLiteral("DELETE FROM rangement"), QStringLiteral("DELETE FROM contacts"),
                            QStringLiteral("DELETE FROM routines"), QStringLiteral("DELETE FROM enchainements"),
                            QStringLiteral("DELETE FROM fournisseurs"), QStringLiteral("DELETE FROM techniques"),
-                           QStringLiteral("DELETE FROM bookmarks")});
+                           QStringLiteral("DELETE FROM bookmarks"), QStringLiteral("DELETE FROM auteurs"),
+                           QStringLiteral("DELETE FROM fiches_techniques")});
     }
 
     // ------------------------------------------------------------ purchase value
@@ -492,7 +582,7 @@ private slots:
         int limite = 255;
         std::function<void()> ouvrir;
         if (editeur >= 0) {
-            const EditeurLimite& e = kEditeurs[editeur];
+            const BoiteDEditeur& e = kEditeurs[editeur];
             auto* fe = static_cast<FenetreEdition*>(e.editeur());
             d = fe;
             boite = Trouver<QLineEdit>(d, QString::fromUtf8(e.boite));
@@ -558,7 +648,7 @@ private slots:
     {
         QFETCH(int, editeur);
         QFETCH(int, geste);
-        const EditeurLimite& e = kEditeurs[editeur];
+        const BoiteDEditeur& e = kEditeurs[editeur];
         const QString long_ = texteDe(e.limite + 30);
         const QString colle = texteDe(e.limite + 70).toUpper();
         const QString attendu = QStringList{long_, long_, long_, long_.mid(5), colle.left(e.limite)}[geste];
@@ -592,6 +682,50 @@ private slots:
         QCOMPARE(stocke, attendu);
     }
 
+    // A stored text longer than a line box holds by default (32,767 characters; an
+    // import stores such a text whole) is shown whole, and "Valider" stores it
+    // whole: untouched, or with a key typed at its end, which a limited box
+    // refuses. So too in the boxes that show the name of a record chosen
+    // elsewhere, or a file.
+    void texteStockeTresLongGardeEntier_data()
+    {
+        QTest::addColumn<int>("boite");
+        QTest::addColumn<bool>("touche");
+        const QList<const BoiteDEditeur*> boites = toutesLesBoites();
+        for (int i = 0; i < boites.size(); ++i) {
+            const BoiteDEditeur& b = *boites[i];
+            const QByteArray nom = b.editeur()->objectName().toUtf8() + '.' + b.boite + ", " + b.table + '.' + b.colonne;
+            QTest::addRow("%s, intact", nom.constData()) << i << false;
+            if (b.limite > 0)
+                QTest::addRow("%s, touche à la fin", nom.constData()) << i << true;
+        }
+    }
+    void texteStockeTresLongGardeEntier()
+    {
+        QFETCH(int, boite);
+        QFETCH(bool, touche);
+        const BoiteDEditeur& b = *toutesLesBoites()[boite];
+        const QString long_ = texteDe(40000);
+        QString montre, apres;
+        const QString stocke = ValiderDansLEditeur(m_fichier, b, long_, [&](QLineEdit* e) {
+            montre = e->text();
+            if (touche) {
+                montrerSaPage(e);
+                enFocus(e);
+                QTest::keyClick(e, Qt::Key_End);
+                QTest::keyClicks(e, QStringLiteral("x"));
+            }
+            apres = e->text();
+        });
+        // The lengths first: a failure then says where the text was cut.
+        QCOMPARE(stocke.size(), long_.size());
+        QCOMPARE(montre.size(), long_.size());
+        QCOMPARE(apres.size(), long_.size());
+        QVERIFY(stocke == long_);
+        QVERIFY(montre == long_);
+        QVERIFY(apres == long_);
+    }
+
     // A paste cut to the limit is one edit like any other: Ctrl+Z gives back the
     // text from before it, whole even when it was longer than the limit (also
     // after an earlier edit), redo brings the cut paste back, and "Valider" stores
@@ -614,7 +748,7 @@ private slots:
         QFETCH(int, editeur);
         QFETCH(bool, longStocke);
         QFETCH(int, geste);
-        const EditeurLimite& e = kEditeurs[editeur];
+        const BoiteDEditeur& e = kEditeurs[editeur];
         const QString stocke = texteDe(longStocke ? e.limite + 30 : 10);
         const QString colle = texteDe(e.limite + 70).toUpper();
         const QString avantCollage = geste == 2 ? stocke.mid(5) : stocke;
@@ -657,10 +791,15 @@ private slots:
         QTest::addColumn<int>("geste");
         QTest::addColumn<QString>("charge");
         const QString court = texteDe(10), long_ = texteDe(kLimiteBoite + 30);
+        // Longer than a line box holds by default: the room left by the box's own
+        // maximum, the largest int, is no overflow.
+        const QString tresLong = texteDe(40000);
         QTest::newRow("Maj+Inser sur tout, court") << 0 << court;
         QTest::newRow("Maj+Inser sur tout, trop long") << 0 << long_;
+        QTest::newRow("Maj+Inser sur tout, 40 000 caractères") << 0 << tresLong;
         QTest::newRow("menu Coller sur tout, court") << 1 << court;
         QTest::newRow("menu Coller sur tout, trop long") << 1 << long_;
+        QTest::newRow("menu Coller sur tout, 40 000 caractères") << 1 << tresLong;
         QTest::newRow("texte déposé, court") << 2 << court;
         QTest::newRow("Ctrl+V après une frappe") << 3 << QString();
     }

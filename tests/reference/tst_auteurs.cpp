@@ -125,6 +125,41 @@ private slots:
         QCOMPARE(ligne, 3);
     }
 
+    // The renaming prompt shows a stored name longer than a line box holds by
+    // default (an import stores such names whole) whole: "Modifier" on the name
+    // untouched changes nothing, and a letter typed at its end is added to the
+    // whole name.
+    void renommerNomTresLong_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::newRow("intact") << QString();
+        QTest::newRow("lettre tapée à la fin") << QStringLiteral("x");
+    }
+    void renommerNomTresLong()
+    {
+        QFETCH(QString, tape);
+        const QString nom = QStringLiteral("Dai Vernon ").repeated(3636) + QStringLiteral("fin");   // 40,000
+        ExecuterPrincipal({QStringLiteral("INSERT INTO auteurs(id,nom) VALUES (10,'%1')").arg(nom)});
+        QString montre;
+        DansListe(item(), Gestionauteurs, [&] {
+            grille()->SetRow(1);
+            SurMessage([&](TMyMessageForm* form) {
+                auto* boite = form->findChild<QLineEdit*>(QStringLiteral("EditSaisie"));
+                QVERIFY(boite);
+                montre = boite->text();
+                QTest::keyClick(boite, Qt::Key_End);
+                QTest::keyClicks(boite, tape);
+            });
+            Scenario::Repondre(mrOk);
+            Gestionauteurs->BitBtn3->click();
+            Scenario::SurDialogue(nullptr);
+        });
+        const QString stocke = LireValeur(m_fichier, QStringLiteral("SELECT nom FROM auteurs WHERE id=10")).toString();
+        QCOMPARE(stocke.size(), nom.size() + tape.size());
+        QCOMPARE(montre.size(), nom.size());
+        QVERIFY(stocke == nom + tape);
+    }
+
     void renommerParDoubleClic()
     {
         semer();

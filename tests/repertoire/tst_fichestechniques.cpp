@@ -415,7 +415,8 @@ private slots:
     // ------------------------------------------------------------ editor: length limits
 
     // A start order or cue name stored longer than its box's typing limit is shown
-    // whole; a key typed at its end is refused, and "Valider" stores it whole.
+    // whole; a key typed at its end is refused, and "Valider" stores it whole. So
+    // too beyond what a line box holds by default (32,767 characters).
     void texteStockePlusLongGardeEntier_data()
     {
         QTest::addColumn<QString>("boite");
@@ -424,6 +425,10 @@ private slots:
         QTest::newRow("chronologie de démarrage") << "Edit2" << 253
                                                   << "SELECT demarrage FROM fiches_techniques WHERE id=5";
         QTest::newRow("nom de la séquence") << "Edit3" << 113 << "SELECT titre FROM cues WHERE id=51";
+        QTest::newRow("chronologie de démarrage, 40 000 caractères")
+            << "Edit2" << 40000 << "SELECT demarrage FROM fiches_techniques WHERE id=5";
+        QTest::newRow("nom de la séquence, 40 000 caractères") << "Edit3" << 40000
+                                                               << "SELECT titre FROM cues WHERE id=51";
     }
     void texteStockePlusLongGardeEntier()
     {
@@ -778,6 +783,49 @@ private slots:
         QCOMPARE(LireValeur(fichier(), QStringLiteral("SELECT group_concat(id) FROM musiques WHERE id_fiche_technique=5"))
                      .toString(),
                  QStringLiteral("1,2"));
+    }
+
+    // A soundtrack cell holding a text longer than a line box holds by default
+    // opens whole in its editor: left untouched, or with a letter typed at its
+    // end, the cell and then "Valider" keep the whole text.
+    void celluleTresLongueGardeEntiere_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::newRow("intacte") << QString();
+        QTest::newRow("lettre tapée à la fin") << QStringLiteral("x");
+    }
+    void celluleTresLongueGardeEntiere()
+    {
+        QFETCH(QString, tape);
+        semer();
+        const QString long_ = texteDe(40000);
+        ExecuterPrincipal({QStringLiteral("UPDATE musiques SET titre='%1' WHERE id=1").arg(long_)});
+        QString montre, cellule;
+        editer(QStringLiteral("Numéro du chapeau"), [&] {
+            GrilleTexte* g = ed()->StringGrid1;
+            ed()->PageControl1->setCurrentWidget(ed()->TabSheet2);
+            const QModelIndex i = g->model()->index(0, 2);   // the first soundtrack's title
+            g->setCurrentIndex(i);
+            g->edit(i);
+            const auto editeurs = g->viewport()->findChildren<QLineEdit*>();
+            QCOMPARE(editeurs.size(), 1);
+            QLineEdit* e = editeurs.first();
+            montre = e->text();
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, tape);
+            QTest::keyClick(e, Qt::Key_Return);
+            QTRY_VERIFY(g->viewport()->findChildren<QLineEdit*>().isEmpty()
+                        || !g->viewport()->findChildren<QLineEdit*>().first()->isVisible());
+            cellule = g->Cells(2, 1);
+            ed()->Button1->click();
+        });
+        const QString stocke =
+            LireValeur(fichier(), QStringLiteral("SELECT titre FROM musiques WHERE id_fiche_technique=5 AND artiste='A1'"))
+                .toString();
+        QCOMPARE(stocke.size(), long_.size() + tape.size());
+        QCOMPARE(cellule.size(), long_.size() + tape.size());
+        QCOMPARE(montre.size(), long_.size());
+        QVERIFY(stocke == long_ + tape);
     }
 
     // ------------------------------------------------------------ times and pictures

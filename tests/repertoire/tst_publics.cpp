@@ -160,6 +160,39 @@ private slots:
         QCOMPARE(Testerenchainement->IdEnchainement, 0);
     }
 
+    // The names chosen in the picker show whole, also longer than a line box holds
+    // by default (an import stores such names whole).
+    void nomsTresLongsMontresEntiers_data()
+    {
+        QTest::addColumn<bool>("testeur");
+        QTest::newRow("tester un enchaînement") << true;
+        QTest::newRow("affecter un public") << false;
+    }
+    void nomsTresLongsMontresEntiers()
+    {
+        QFETCH(bool, testeur);
+        const QString enchainement = QStringLiteral("Gala-").repeated(8000);   // 40,000
+        const QString contact = QStringLiteral("Alice-").repeated(7000);       // 42,000
+        ExecuterPrincipal({QStringLiteral("INSERT INTO enchainements (id,nom) VALUES (3,'%1')").arg(enchainement),
+                           QStringLiteral("INSERT INTO contacts (id,nom) VALUES (3,'%1')").arg(contact)});
+        QString montreEnchainement, montreContact;
+        const auto choisirLesDeux = [&](QLineEdit* boiteEnchainement, QLineEdit* boiteContact) {
+            choisir(boiteEnchainement, enchainement);
+            choisir(boiteContact, contact);
+            montreEnchainement = boiteEnchainement->text();
+            montreContact = boiteContact->text();
+        };
+        if (testeur)
+            dansTesteur([&] { choisirLesDeux(Testerenchainement->Edit1, Testerenchainement->Edit2); });
+        else
+            DansDialogue(Affecterpublic, [&] { choisirLesDeux(Affecterpublic->Edit1, Affecterpublic->Edit2); },
+                         [] { Declencher(QStringLiteral("MenuItem30")); }, {recherchesql});
+        QCOMPARE(montreEnchainement.size(), enchainement.size());
+        QCOMPARE(montreContact.size(), contact.size());
+        QVERIFY(montreEnchainement == enchainement);
+        QVERIFY(montreContact == contact);
+    }
+
     // A chosen sequence deleted meanwhile is forgotten: nothing can be assigned.
     void enchainementSupprime()
     {
