@@ -218,6 +218,44 @@ class TestImport : public QObject {
         return f;
     }
 
+    // A plain file chosen, replaced by `remplacant` before "Importer", then that
+    // one chosen: each refused, the import with its message and the file kept
+    // chosen, the choice with its message and no file chosen; how long each took
+    // and the memory it took.
+    struct Refus {
+        QString fichier;
+        Mesure import, choix;
+        EtatImport apresImport;
+    };
+    Refus refuserRemplacantPuisChoisi(const QString& remplacant)
+    {
+        Refus r;
+        r.fichier = chemin(QStringLiteral("remplace.xml"));
+        ecrire(r.fichier, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
+        const QString ligne = QString::fromUtf8(QTest::currentDataTag());
+        EtatImport apresChoix;
+        DansLImport([&] {
+            ChoisirAImporter(r.fichier);
+            QFile::remove(r.fichier);
+            QFile::rename(remplacant, r.fichier);
+            r.import = Mesurer(QStringLiteral("import, ") + ligne, [] { Import->Button2->click(); });
+            r.apresImport = EtatDeLImport();
+            r.choix = Mesurer(QStringLiteral("choix, ") + ligne, [&] { ChoisirAImporter(r.fichier); });
+            apresChoix = EtatDeLImport();
+        });
+        QFile::remove(r.fichier);
+        qInfo("%s : import %lld ms +%ld Ko, choix %lld ms +%ld Ko", qPrintable(ligne), r.import.ms, r.import.ko,
+              r.choix.ms, r.choix.ko);
+        [&] {
+            QCOMPARE(Scenario::Dialogues().size(), 2);
+            QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Erreur d'import du fichier XML !"));
+            QCOMPARE(Scenario::Dialogues().at(1).texte, QStringLiteral("Erreur de lecture du fichier XML !"));
+            QVERIFY(apresChoix.edit1.isEmpty());
+            QVERIFY(!apresChoix.importer);
+        }();
+        return r;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1393,31 +1431,12 @@ private slots:
                 QVERIFY(sortie.write(bloc) == bloc.size());
             QVERIFY(sortie.write(queue) == queue.size());
         }
-        // A plain file chosen, replaced by that one before "Importer"; then that one chosen.
-        const QString f = chemin(QStringLiteral("demesure-choisi.xml"));
-        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
-        const QString ligne = QString::fromUtf8(QTest::currentDataTag());
-        Mesure import, choix;
-        EtatImport apresImport, apresChoix;
-        DansLImport([&] {
-            ChoisirAImporter(f);
-            QFile::remove(f);
-            QFile::rename(demesure, f);
-            import = Mesurer(QStringLiteral("import, ") + ligne, [] { Import->Button2->click(); });
-            apresImport = EtatDeLImport();
-            choix = Mesurer(QStringLiteral("choix, ") + ligne, [&] { ChoisirAImporter(f); });
-            apresChoix = EtatDeLImport();
-        });
-        QFile::remove(f);
-        qInfo("%s : import %lld ms +%ld Ko, choix %lld ms +%ld Ko", qPrintable(ligne), import.ms, import.ko, choix.ms,
-              choix.ko);
-        QCOMPARE(Scenario::Dialogues().size(), 2);
-        QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Erreur d'import du fichier XML !"));
-        QCOMPARE(Scenario::Dialogues().at(1).texte, QStringLiteral("Erreur de lecture du fichier XML !"));
-        QCOMPARE(apresImport.edit1, f);
-        QVERIFY(apresChoix.edit1.isEmpty());
-        QVERIFY(!apresChoix.importer);
+        const Refus refus = refuserRemplacantPuisChoisi(demesure);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(refus.apresImport.edit1, refus.fichier);
         QCOMPARE(compter(QStringLiteral("materiels")), 0);
+        const Mesure import = refus.import, choix = refus.choix;
         for (const Mesure& m : {import, choix}) {
             OMBRELIS_VERIFIER_MESURE(m.ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
             OMBRELIS_VERIFIER_MESURE(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
@@ -1483,37 +1502,21 @@ private slots:
         QFETCH(QString, importe);
         const QString fautif = chemin(QStringLiteral("fautif.xml"));
         ecrire(fautif, octets);
-        const QString f = chemin(QStringLiteral("fautif-choisi.xml"));
-        ecrire(f, exchange("<materiels><materiel><nom>Corde</nom></materiel></materiels>"));
-        const QString ligne = QString::fromUtf8(QTest::currentDataTag());
-        Mesure import, choix;
-        EtatImport apresImport, apresChoix;
-        DansLImport([&] {
-            ChoisirAImporter(f);
-            QFile::remove(f);
-            QFile::rename(fautif, f);
-            import = Mesurer(QStringLiteral("import, ") + ligne, [] { Import->Button2->click(); });
-            apresImport = EtatDeLImport();
-            choix = Mesurer(QStringLiteral("choix, ") + ligne, [&] { ChoisirAImporter(f); });
-            apresChoix = EtatDeLImport();
-        });
-        QFile::remove(f);
-        QCOMPARE(Scenario::Dialogues().size(), 2);
-        QCOMPARE(Scenario::Dialogues().at(0).texte, QStringLiteral("Erreur d'import du fichier XML !"));
-        QCOMPARE(Scenario::Dialogues().at(1).texte, QStringLiteral("Erreur de lecture du fichier XML !"));
+        const Refus refus = refuserRemplacantPuisChoisi(fautif);
+        if (QTest::currentTestFailed())
+            return;
+        const EtatImport& apresImport = refus.apresImport;
         // A section read whole before the fault is met stays committed, as any other.
         QStringList journal{QStringLiteral("[ IMPORT INTERROMPU ]") + raison};
         if (!importe.isEmpty())
             journal.prepend(QStringLiteral("Import de : ") + importe);
         QCOMPARE(apresImport.journal, journal);
-        QCOMPARE(apresImport.edit1, f);
-        QVERIFY(apresChoix.edit1.isEmpty());
-        QVERIFY(!apresChoix.importer);
+        QCOMPARE(apresImport.edit1, refus.fichier);
         QCOMPARE(texts(lire(QStringLiteral("SELECT nom FROM materiels"))),
                  importe.isEmpty() ? QStringList() : QStringList{importe});
         ExecuterPrincipal({QStringLiteral("DELETE FROM materiels")});
         QVERIFY(!BaseCollection->SQLTransaction1->Active());
-        for (const Mesure& m : {import, choix}) {
+        for (const Mesure& m : {refus.import, refus.choix}) {
             OMBRELIS_VERIFIER_MESURE(m.ms < 3000, qPrintable(QStringLiteral("%1 ms").arg(m.ms)));
             OMBRELIS_VERIFIER_MESURE(m.ko < 64 * 1024, qPrintable(QStringLiteral("%1 kB").arg(m.ko)));
         }
