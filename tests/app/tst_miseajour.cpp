@@ -591,9 +591,10 @@ private slots:
             },
             200);
         QTRY_VERIFY_WITH_TIMEOUT(fini, 10000);
+        const qint64 duree = chrono.elapsed();
         QVERIFY(lignes.isEmpty());
-        QVERIFY(chrono.elapsed() < 3000);
         QCOMPARE(muet.Requetes.size(), 1);
+        OMBRELIS_VERIFIER_MESURE(duree < 3000, qPrintable(QString::number(duree) + QStringLiteral(" ms")));
     }
 
     void uneSeuleFoisParExecution()
@@ -636,7 +637,7 @@ private slots:
         FormPrincipal->show();
         const qint64 montre = chrono.elapsed();
         const int topsPendantLAffichage = tops;
-        QVERIFY2(montre < 3000, qPrintable(QString::number(montre)));
+        OMBRELIS_VERIFIER_MESURE(montre < 3000, qPrintable(QString::number(montre) + QStringLiteral(" ms")));
         QCOMPARE(topsPendantLAffichage, 0);   // show() itself ran no event loop
         QVERIFY(VerificationVersionEnCours());
         QTRY_COMPARE(muet.Requetes.size(), 1);
@@ -805,8 +806,9 @@ private slots:
         QVERIFY(Scenario::Dialogues().isEmpty());
         qInfo("ended after %lld ms, the event loop held %lld ms at most, %lld bytes sent", duree,
               pouls.PlusLongueAttente(), mandataire.ReponseTunnel.Envoyes);
-        QVERIFY2(pouls.PlusLongueAttente() < 100, qPrintable(QString::number(pouls.PlusLongueAttente())));
-        QVERIFY2(duree < 3000, qPrintable(QString::number(duree)));
+        OMBRELIS_VERIFIER_MESURE(pouls.PlusLongueAttente() < 100,
+                                 qPrintable(QString::number(pouls.PlusLongueAttente()) + QStringLiteral(" ms")));
+        OMBRELIS_VERIFIER_MESURE(duree < 3000, qPrintable(QString::number(duree) + QStringLiteral(" ms")));
     }
 };
 

@@ -391,11 +391,18 @@ struct DelaiMax::Garde {
     std::thread fil;
 };
 
-DelaiMax::DelaiMax(int secondes, const QString& quoi) : m_garde(new Garde)
+DelaiMax::DelaiMax(int secondes, const QString& quoi, int signale) : m_garde(new Garde)
 {
-    m_garde->fil = std::thread([g = m_garde, secondes, quoi = quoi.toUtf8()] {
+    const auto debut = std::chrono::steady_clock::now();
+    m_garde->fil = std::thread([g = m_garde, debut, secondes, signale, quoi = quoi.toUtf8()] {
+        const auto fini = [g] { return g->termine; };
         std::unique_lock<std::mutex> l(g->verrou);
-        if (!g->fin.wait_for(l, std::chrono::seconds(secondes), [g] { return g->termine; }))
+        if (signale > 0 && signale < secondes) {
+            if (g->fin.wait_until(l, debut + std::chrono::seconds(signale), fini))
+                return;
+            qInfo("toujours en cours après %d s, arrêt après %d s : %s", signale, secondes, quoi.constData());
+        }
+        if (!g->fin.wait_until(l, debut + std::chrono::seconds(secondes), fini))
             qFatal("plus de %d s : %s", secondes, quoi.constData());
     });
 }
@@ -411,9 +418,21 @@ DelaiMax::~DelaiMax()
     delete m_garde;
 }
 
+namespace {
+constexpr int kSecondesMesure = 120;
+// The sanitizers' slowness must not fail a step on time: past the normal bound the
+// step is only reported as still running. Five times that bound is beyond any
+// slowdown of theirs: the step is endless, and the program stops naming it before
+// CTest's time-out of the whole program ends it unnamed.
+constexpr int kSecondesMesureSousSanitiseurs = 5 * kSecondesMesure;
+static_assert((kSousSanitiseurs ? kSecondesMesureSousSanitiseurs : kSecondesMesure) < OMBRELIS_DUREE_TEST,
+              "a measured step must be stopped before the test program's own time-out");
+} // namespace
+
 Mesure Mesurer(const QString& quoi, const std::function<void()>& f)
 {
-    const DelaiMax garde(120, quoi);
+    const DelaiMax garde(kSousSanitiseurs ? kSecondesMesureSousSanitiseurs : kSecondesMesure, quoi,
+                         kSousSanitiseurs ? kSecondesMesure : 0);
     Mesure m;
     m.ko = PicMemoireKo([&] {
         QElapsedTimer chrono;

@@ -126,10 +126,12 @@ long PicMemoireKo(const std::function<void()>& f);
 
 // A time guard: from construction to destruction at most `secondes`; past them
 // the test program stops with a failure naming `quoi`, rather than hang for
-// minutes on a fault that makes the work under test endless.
+// minutes on a fault that makes the work under test endless. With `signale`
+// seconds (fewer than `secondes`), passing them is only reported first, and the
+// work goes on.
 class DelaiMax {
 public:
-    DelaiMax(int secondes, const QString& quoi);
+    DelaiMax(int secondes, const QString& quoi, int signale = 0);
     ~DelaiMax();
     DelaiMax(const DelaiMax&) = delete;
     DelaiMax& operator=(const DelaiMax&) = delete;
@@ -145,6 +147,8 @@ struct Mesure {
     long ko = 0;
 };
 // Measures `f`, which may take two minutes at the most (`quoi` names it if not).
+// Under the sanitizers passing two minutes is only reported, and a step still
+// running after ten is held to be endless.
 Mesure Mesurer(const QString& quoi, const std::function<void()>& f);
 
 // Whether this test program runs under AddressSanitizer and UndefinedBehaviorSanitizer
