@@ -133,31 +133,25 @@ bool SourceUtf8::Remplir()
         return false;
     m_lu.resize(kBlocLectureXML);
     const qint64 lus = m_source.read(m_lu.data(), kBlocLectureXML);
-    if (lus <= 0) {
+    if (lus < 0)
+        return Echec(m_source.errorString());
+    if (lus == 0) {
+        if (!FinDuTexte())
+            return Echec(QStringLiteral("Contenu mal codé."));
         m_fin = true;
-        if (lus < 0)
-            Echec(m_source.errorString());
-        else if (!FinDuTexte())
-            Echec(QStringLiteral("Contenu mal codé."));
         return false;
     }
-    QString texte = m_decodeur(QByteArrayView(m_lu.constData(), lus));
-    if (m_decodeur.hasError()) {
-        m_fin = true;
-        Echec(QStringLiteral("Contenu mal codé."));
-        return false;
-    }
+    const QString texte = m_decodeur(QByteArrayView(m_lu.constData(), lus));
+    if (m_decodeur.hasError())
+        return Echec(QStringLiteral("Contenu mal codé."));
     // Each half of a surrogate pair with the other, whichever block holds it:
     // the first half that ends a block waits for the next one.
     const char16_t* u = reinterpret_cast<const char16_t*>(texte.constData());
     const qsizetype n = texte.size();
     qsizetype debut = 0;
     if (m_haut && n > 0) {
-        if (!QChar::isLowSurrogate(u[0])) {
-            m_fin = true;
-            Echec(QStringLiteral("Contenu mal codé."));
-            return false;
-        }
+        if (!QChar::isLowSurrogate(u[0]))
+            return Echec(QStringLiteral("Contenu mal codé."));
         debut = 1;
     }
     qsizetype fin = n;
@@ -168,19 +162,13 @@ bool SourceUtf8::Remplir()
                 fin = n - 1;
                 break;
             }
-            if (QChar::isHighSurrogate(c) && QChar::isLowSurrogate(u[i + 1])) {
-                ++i;
-                continue;
-            }
-            m_fin = true;
-            Echec(QStringLiteral("Contenu mal codé."));
-            return false;
+            if (!QChar::isHighSurrogate(c) || !QChar::isLowSurrogate(u[i + 1]))
+                return Echec(QStringLiteral("Contenu mal codé."));
+            ++i;
+            continue;
         }
-        if (c == 0) {
-            m_fin = true;
-            Echec(QStringLiteral("Le fichier contient le caractère nul, que XML n'admet pas."));
-            return false;
-        }
+        if (c == 0)
+            return Echec(QStringLiteral("Le fichier contient le caractère nul, que XML n'admet pas."));
     }
     QByteArray utf8;
     if (debut == 1) {
@@ -209,8 +197,10 @@ bool SourceUtf8::FinDuTexte()
     return !m_decodeur.hasError() && fin == QLatin1String("\n");
 }
 
-void SourceUtf8::Echec(const QString& raison)
+bool SourceUtf8::Echec(const QString& raison)
 {
+    m_fin = true;
     m_erreur = true;
     setErrorString(raison);
+    return false;
 }

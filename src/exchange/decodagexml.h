@@ -58,7 +58,8 @@ private:
 
     bool Remplir();
     bool FinDuTexte();
-    void Echec(const QString& raison);
+    // Ends the reading on a read error; false, as Remplir then returns.
+    bool Echec(const QString& raison);
 
     QIODevice& m_source;
     AvecReste m_decodeur;

@@ -185,8 +185,6 @@ private:
                 c.taille += n->taille;
                 c.profondeur = std::max(c.profondeur, n->profondeur + 1);
                 c.provisoire = c.provisoire || n->provisoire;
-                if (c.profondeur > kProfondeurMaxXML)
-                    return repondre(kEntitesImbriqueesXML);
                 if (c.taille >= kAuDela)
                     return repondre(kAuDela);
                 continue;

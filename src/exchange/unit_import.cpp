@@ -462,6 +462,20 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
     // file: a file written by the export is read once; one whose sections stand in
     // another order is read again for those it passed before their turn.
     std::size_t prochaine = 0;
+    // What the interrupted section wrote is undone: the sections committed before
+    // it stay, and nothing half-done waits for the next commit. The log says why
+    // the import stopped, and that the records it listed for that section are not there.
+    const auto interrompre = [&](const QString& raison) {
+        try {
+            BaseCollection->SQLTransaction1->Rollback();
+        } catch (...) {
+        }
+        if (!raison.isEmpty())
+            journal(QStringLiteral("[ IMPORT INTERROMPU ]") + ValeurJournal(raison.simplified()));
+        if (imp.crees > 0)
+            journal(QStringLiteral("[ IMPORT ANNULE ]Les imports %1 ci-dessus ne sont pas conservés")
+                        .arg(QString::fromUtf8(voulues[prochaine].imports)));
+    };
     try {
         while (prochaine < voulues.size()) {
             QFile f(fichier);
@@ -519,27 +533,11 @@ void ImporterFichierXML(const QString& fichier, const QStringList& presentes, co
             while (prochaine < voulues.size() && !vues[prochaine])
                 ++prochaine;
         }
+    } catch (const std::exception& e) {
+        interrompre(QString::fromUtf8(e.what()));
+        throw;
     } catch (...) {
-        // What the interrupted section wrote is undone: the sections committed
-        // before it stay, and nothing half-done waits for the next commit. The log
-        // says why the import stopped, and that the records it listed for that
-        // section are not there.
-        try {
-            BaseCollection->SQLTransaction1->Rollback();
-        } catch (...) {
-        }
-        QString raison;
-        try {
-            throw;
-        } catch (const std::exception& e) {
-            raison = QString::fromUtf8(e.what());
-        } catch (...) {
-        }
-        if (!raison.isEmpty())
-            journal(QStringLiteral("[ IMPORT INTERROMPU ]") + ValeurJournal(raison.simplified()));
-        if (imp.crees > 0)
-            journal(QStringLiteral("[ IMPORT ANNULE ]Les imports %1 ci-dessus ne sont pas conservés")
-                        .arg(QString::fromUtf8(voulues[prochaine].imports)));
+        interrompre(QString());
         throw;
     }
 }
